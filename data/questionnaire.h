@@ -1,0 +1,123 @@
+#pragma once
+
+// The questionnaire's data, free of any window:
+//   List.txt      -> ReadQuestList -> questList (questions and their answers)
+//   textsFile.txt -> ReadTextList  -> textList  (texts with one condition code per question)
+//   chosen answers + a text's codes -> TextMatches -> shown or not
+// and back again: questList + textList -> QuestionnaireSave -> both files, replaced together.
+// Every file step that fails throws IoError; a bad integer typed by the user throws ConvertError.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "textfile.h"
+
+using TArrString = std::vector<std::u16string>;
+using TArrInt = std::vector<std::int32_t>;
+
+struct quest {
+    std::u16string text;
+    TArrString answers;
+    bool operator==(const quest&) const = default;
+};
+
+// n is one byte, so a list holds at most 255 questions; it always equals questions.size().
+struct questList {
+    std::uint8_t n = 0;
+    std::vector<quest> questions;
+    bool operator==(const questList&) const = default;
+};
+
+struct tex {
+    std::u16string text;
+    TArrInt answers; // one condition code per question, in question order
+    bool operator==(const tex&) const = default;
+};
+
+struct textList {
+    std::uint8_t n = 0;
+    std::vector<tex> texts;
+    bool operator==(const textList&) const = default;
+};
+
+inline constexpr std::size_t MaxEntries = 255; // the one-byte counts of both files
+
+// Cuts s at every separator; always one part more than there are separators.
+// A string with more than 254 separators would give more answers than a question may hold,
+// so it throws std::length_error.
+TArrString SplitString(const std::u16string& s, char16_t separator);
+
+// Both readers fill the list in place. A count that is not a number leaves the list as it was;
+// a failure after the count leaves the new count and what was read so far (n == size() always).
+void ReadQuestList(questList& list, const std::filesystem::path& file = "List.txt");
+void ReadTextList(textList& list, int questionCount,
+                  const std::filesystem::path& file = "textsFile.txt");
+
+// The steps of the readers, for windows that build their content while they read.
+// ReadCount reads a count line (its low 8 bits). ReadQuest reads a question's two lines.
+// ReadTex reads a text line and questionCount codes (growing the code list entry by entry),
+// then skips the rest of the line of the last code.
+std::uint8_t ReadCount(TextReader& in);
+void ReadQuest(TextReader& in, quest& q);
+void ReadTex(TextReader& in, tex& t, int questionCount);
+
+// Each writer replaces its file as a whole: the old file stays untouched unless the new one
+// was written completely.
+void WriteQuestList(const questList& list, const std::filesystem::path& file = "List.txt");
+void WriteTextList(const textList& list, const std::filesystem::path& file = "textsFile.txt");
+
+// The byte formats, written into a TextWriter.
+void WriteQuestList(const questList& list, TextWriter& out);
+void WriteTextList(const textList& list, TextWriter& out);
+
+// The editor's save: both files are replaced together or not at all.
+//   QuestionnaireSave save;
+//   save.openList();            // IoError when List.txt cannot be replaced: nothing changes
+//   ... clean the questions ...
+//   save.openTexts();           // IoError when textsFile.txt cannot be replaced
+//   ... clean the texts ...
+//   save.commit(quests, texts); // writes both, then puts both in place
+// Destroying a save that was not committed removes its temporary files and changes nothing.
+class QuestionnaireSave {
+public:
+    QuestionnaireSave();
+    ~QuestionnaireSave();
+    QuestionnaireSave(const QuestionnaireSave&) = delete;
+    QuestionnaireSave& operator=(const QuestionnaireSave&) = delete;
+
+    void openList(const std::filesystem::path& file = "List.txt");
+    void openTexts(const std::filesystem::path& file = "textsFile.txt");
+    void commit(const questList& quests, const textList& texts);
+
+private:
+    std::unique_ptr<SaveFile> list_;
+    std::unique_ptr<SaveFile> texts_;
+};
+
+// Condition codes: -1 "Не важно", a >= 0 "И" with answer a, -a-2 "Или" with answer a.
+enum class ConditionMode : int { DontCare = 0, And = 1, Or = 2 };
+struct Condition {
+    ConditionMode mode = ConditionMode::DontCare;
+    int answer = -1; // -1 for DontCare
+    bool operator==(const Condition&) const = default;
+};
+std::int32_t EncodeCondition(ConditionMode mode, int answer); // answer -1 gives -1
+Condition DecodeCondition(std::int32_t code);
+
+// All "И" conditions met and, if the text has any "Или" condition, at least one of those.
+// Only positions 0 .. n-1 take part; a position missing from either list takes no part.
+bool TextMatches(const TArrInt& conditions, const TArrInt& chosen, int n);
+
+// The string-to-integer conversion of the fields the user types into: optional leading
+// blanks, an optional sign, decimal digits or hexadecimal ones after "$", "x", "X", "0x" or
+// "0X", nothing after them, and a value in the signed 32-bit range.
+class ConvertError : public std::runtime_error {
+public:
+    explicit ConvertError(const std::u16string& text);
+};
+std::int32_t StrToInt(const std::u16string& s);
+bool TryStrToInt(const std::u16string& s, std::int32_t& value);
