@@ -1,0 +1,49 @@
+#include "activation.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+ActivationWatcher::ActivationWatcher(QWidget* mainWindow)
+    : QObject(mainWindow), mainWindow_(mainWindow)
+{
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            &ActivationWatcher::focusWindowChanged);
+    lastFocus_ = QGuiApplication::focusWindow();
+}
+
+void ActivationWatcher::addOwnWindow(QWidget* window)
+{
+    ownWindows_.insert(window);
+    window->installEventFilter(this);
+}
+
+bool ActivationWatcher::isOwnWindow(QWindow* window) const
+{
+    for (QWidget* own : ownWindows_) {
+        if (own->windowHandle() == window)
+            return window != nullptr;
+    }
+    return false;
+}
+
+void ActivationWatcher::focusWindowChanged(QWindow* window)
+{
+    QWindow* previous = lastFocus_;
+    lastFocus_ = window;
+    if (window && window == mainWindow_->windowHandle() && isOwnWindow(previous))
+        emit activated();
+}
+
+bool ActivationWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->windowHandle() && window->windowHandle() == QGuiApplication::focusWindow() &&
+            mainWindow_->isVisible()) {
+            mainWindow_->activateWindow();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

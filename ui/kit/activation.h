@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+class QWidget;
+class QWindow;
+
+// Raises activated() when the main window gets the focus back from another of the program's own
+// windows (those added with addOwnWindow). Coming back from another application or from a
+// message box raises nothing. An own window that is hidden while it has the focus hands the
+// focus back to the main window, as a window hands it back to its owner.
+class ActivationWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ActivationWatcher(QWidget* mainWindow);
+
+    void addOwnWindow(QWidget* window);
+
+signals:
+    void activated();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusWindowChanged(QWindow* window);
+    bool isOwnWindow(QWindow* window) const;
+
+    QWidget* mainWindow_;
+    QSet<QWidget*> ownWindows_;
+    QPointer<QWindow> lastFocus_;
+};

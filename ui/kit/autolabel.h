@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+// A caption that sizes itself to its text, like the labels of the window descriptions:
+// - without word wrap it becomes as wide and as high as its one line;
+// - with word wrap it wraps at its current width, then takes the width of its widest line
+//   and the height of all lines, both kept within its width constraints (equal minimum and
+//   maximum fix the width);
+// - an empty caption measures like one blank, so it is still one line high;
+// - "&" marks the next character as an accelerator (underlined, not shown itself), "&&" shows "&";
+// - it paints no background, so its parent shows around the letters.
+// It re-fits when its caption, font or wrapping changes; a change of constraints only clamps
+// the width and keeps the height.
+class AutoLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AutoLabel(QWidget* parent = nullptr, const QString& caption = QString());
+
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on);
+    // 0 means no constraint.
+    void setWidthConstraints(int minimum, int maximum);
+    int minimumWidthConstraint() const { return minWidth_; }
+    int maximumWidthConstraint() const { return maxWidth_; }
+    void setTextColor(const QColor& color);
+    // Re-fits the size to the caption at the current width.
+    void adjustBounds();
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int textFlags() const;
+    QString measuredText() const;
+    int constrainedWidth(int width) const;
+
+    QString caption_;
+    bool wordWrap_ = false;
+    int minWidth_ = 0;
+    int maxWidth_ = 0;
+    bool pressed_ = false;
+};

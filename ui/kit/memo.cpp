@@ -1,0 +1,184 @@
+#include "memo.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// The document keeps a line's own LF and CR as invisible characters, since it would take them
+// for paragraph breaks.
+constexpr QChar KeptLineFeed(0x2063);
+constexpr QChar KeptCarriageReturn(0x2062);
+constexpr int DocumentMargin = 2;
+
+QString toDocument(QString line)
+{
+    line.replace(QLatin1Char('\n'), KeptLineFeed);
+    line.replace(QLatin1Char('\r'), KeptCarriageReturn);
+    return line;
+}
+
+QString fromDocument(QString line)
+{
+    line.replace(KeptLineFeed, QLatin1Char('\n'));
+    line.replace(KeptCarriageReturn, QLatin1Char('\r'));
+    return line;
+}
+
+} // namespace
+
+Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    document()->setDocumentMargin(DocumentMargin);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTabChangesFocus(true);
+}
+
+QStringList Memo::lines() const
+{
+    QStringList result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        result.append(fromDocument(block.text()));
+    // The break after the last line opens no line of its own.
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+int Memo::lineCount() const
+{
+    return lines().size();
+}
+
+QString Memo::line(int index) const
+{
+    const QStringList all = lines();
+    return index >= 0 && index < all.size() ? all.at(index) : QString();
+}
+
+void Memo::setLines(const QStringList& lines)
+{
+    QStringList paragraphs;
+    paragraphs.reserve(lines.size() + 1);
+    for (const QString& line : lines)
+        paragraphs.append(toDocument(line));
+    if (!paragraphs.isEmpty())
+        paragraphs.append(QString());
+    setPlainText(paragraphs.join(QLatin1Char('\n')));
+}
+
+void Memo::addLine(const QString& line)
+{
+    QStringList all = lines();
+    all.append(line);
+    setLines(all);
+}
+
+void Memo::setLine(int index, const QString& line)
+{
+    QStringList all = lines();
+    if (index < 0 || index > all.size())
+        return;
+    if (index == all.size())
+        all.append(line);
+    else
+        all[index] = line;
+    setLines(all);
+}
+
+void Memo::deleteLine(int index)
+{
+    QStringList all = lines();
+    if (index < 0 || index >= all.size())
+        return;
+    all.removeAt(index);
+    setLines(all);
+}
+
+void Memo::clearLines()
+{
+    clear();
+}
+
+QString Memo::text() const
+{
+    QString result;
+    for (const QString& line : lines())
+        result += line + QLatin1String("\r\n");
+    return result;
+}
+
+void Memo::setText(const QString& text)
+{
+    QStringList all = text.split(QLatin1String("\r\n"));
+    // A text ending in CR LF has no further line.
+    if (!all.isEmpty() && all.last().isEmpty())
+        all.removeLast();
+    setLines(all);
+}
+
+int Memo::layoutWidth() const
+{
+    return qMax(1, width() - 2 * frameWidth() - 2 * DocumentMargin);
+}
+
+int Memo::displayedLineCount() const
+{
+    const bool wrap = lineWrapMode() != QPlainTextEdit::NoWrap;
+    QTextOption option = document()->defaultTextOption();
+    if (!wrap)
+        option.setWrapMode(QTextOption::NoWrap);
+    int count = 0;
+    for (const QString& line : lines()) {
+        QTextLayout layout(toDocument(line), font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine textLine = layout.createLine(); textLine.isValid();
+             textLine = layout.createLine()) {
+            textLine.setLineWidth(layoutWidth());
+            ++lines;
+        }
+        layout.endLayout();
+        count += qMax(1, lines);
+    }
+    return count;
+}
+
+int Memo::displayedLineHeight() const
+{
+    return QFontMetrics(font()).lineSpacing();
+}
+
+void Memo::setWordWrap(bool on)
+{
+    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void Memo::setBorder(bool on)
+{
+    setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void Memo::setScrollBars(bool on)
+{
+    const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setVerticalScrollBarPolicy(policy);
+    setHorizontalScrollBarPolicy(policy);
+}
+
+void Memo::setBackgroundColor(const QColor& color)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, color);
+    setPalette(palette);
+}
+
+void Memo::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    emit focusReceived();
+}

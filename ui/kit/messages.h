@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+// The program's two kinds of message box, both modal, with an OK button and the application's
+// title as caption: the error box (error icon) and the plain message.
+// Tests capture them instead: while a MessageCapture lives, no box is shown and every message
+// is recorded as it would have been shown.
+
+// The executable's file name without folder, cut at its first ".", every letter after the first
+// in lower case.
+QString ApplicationTitle();
+
+// The error box adds a full stop when the message's last character comes after "." in code
+// order, so "Disk full" ends in "." and "Готово!" stays as it is.
+QString WithFullStop(const QString& message);
+
+void ShowError(const QString& message);
+void ShowMessage(const QString& message);
+
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    // The texts as the boxes would show them (errors with their full stop).
+    QStringList errors;
+    QStringList messages;
+    void clear()
+    {
+        errors.clear();
+        messages.clear();
+    }
+
+private:
+    MessageCapture* previous_;
+};
+
+// Runs one event handler. An exception that escapes it ends the handler there and is shown in
+// the error box; the program goes on.
+void RunGuarded(const std::function<void()>& handler);
+// The message an escaping exception shows.
+QString ExceptionMessage(const std::exception_ptr& error);

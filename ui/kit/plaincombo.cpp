@@ -1,0 +1,86 @@
+#include "plaincombo.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Fills each item with the list's colour and writes its text at the left, 16 pixels high.
+class PlainItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const bool highlighted = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        painter->fillRect(option.rect, highlighted ? palette.color(QPalette::Highlight)
+                                                   : palette.color(QPalette::Base));
+        painter->setPen(highlighted ? palette.color(QPalette::HighlightedText)
+                                    : palette.color(QPalette::Text));
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), PlainCombo::ItemHeight};
+    }
+};
+
+} // namespace
+
+PlainCombo::PlainCombo(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    setItemDelegate(new PlainItemDelegate(this));
+    view()->setTextElideMode(Qt::ElideNone);
+    connect(this, &QComboBox::activated, this, &PlainCombo::selected);
+    color_ = palette().color(QPalette::Base);
+    resize(width(), ItemHeight + 6);
+}
+
+void PlainCombo::setColor(const QColor& color)
+{
+    color_ = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color);
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+    view()->setPalette(palette);
+}
+
+QSize PlainCombo::sizeHint() const
+{
+    // The closed list is one item high plus its frame.
+    return {QComboBox::sizeHint().width(), ItemHeight + 6};
+}
+
+QSize PlainCombo::minimumSizeHint() const
+{
+    return {QComboBox::minimumSizeHint().width(), ItemHeight + 6};
+}
+
+void PlainCombo::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.fillRect(field, color_);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(field.adjusted(2, 0, -2, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
+}

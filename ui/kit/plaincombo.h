@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QComboBox>
+
+// A drop-down list the user can only pick from. Its items all have the fixed height 16 and are
+// drawn plainly: the item's rectangle filled with the list's colour (the highlight colour for
+// the highlighted item) and the text at its left; the closed list shows the chosen item the
+// same way. selected() is raised only when the user picks an item: setting the selection from
+// code raises nothing.
+class PlainCombo : public QComboBox {
+    Q_OBJECT
+
+public:
+    static constexpr int ItemHeight = 16;
+
+    explicit PlainCombo(QWidget* parent = nullptr);
+
+    void setColor(const QColor& color);
+    QColor color() const { return color_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void selected(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_;
+};

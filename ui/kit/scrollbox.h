@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QScrollArea>
+
+// A box whose children stand on one content area and scroll together with it. Children are
+// placed in content coordinates (measured from the top of the content when it is scrolled to
+// its top); the content grows to hold every visible child, and scroll bars appear only when
+// it is larger than the box.
+class ScrollBox : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ScrollBox(QWidget* parent = nullptr);
+
+    // The parent for the controls that stand in the box.
+    QWidget* content() const { return content_; }
+
+    int vertPosition() const;
+    void setVertPosition(int position);
+
+    // Makes the scroll range fit the children now; otherwise it follows them at the next turn
+    // of the event loop, once however many children changed.
+    void updateRange();
+
+signals:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void scheduleRangeUpdate();
+
+    QWidget* content_;
+    bool updatePending_ = false;
+    bool pressed_ = false;
+};
