@@ -10,7 +10,7 @@ packages=(
     xvfb xauth
 )
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils-mingw-w64-x86-64 desktop-file-utils)
+    packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils)
 fi
 
 missing=()
