@@ -4,8 +4,8 @@
 # green plate (samples/button.png) that lies behind every answer list and button.
 #
 # Everything is drawn on a canvas 8 to 16 times larger than the result and then box-averaged down,
-# which gives clean anti-aliased edges. Small icons get thicker lines and a larger heart so that
-# they still read at 16 and 32 pixels.
+# which gives clean anti-aliased edges. The icons up to 64 pixels get thicker lines so that they
+# still read at that size, and the 16-pixel one is drawn pixel by pixel.
 #
 #   tools/make-pictures.sh        (needs imagemagick: `magick` or `convert`)
 set -euo pipefail
