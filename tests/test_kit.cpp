@@ -1,0 +1,369 @@
+// The toolkit layer: the behaviour the windows rely on, checked control by control.
+
+#include "kit/autolabel.h"
+#include "kit/editcombo.h"
+#include "kit/fonts.h"
+#include "kit/memo.h"
+#include "kit/messages.h"
+#include "kit/pagecontrol.h"
+#include "kit/plaincombo.h"
+#include "kit/rounding.h"
+#include "kit/scrollbox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include <stdexcept>
+
+class TestKit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void roundsHalfToEven_data();
+    void roundsHalfToEven();
+    void pointsBecomePixels_data();
+    void pointsBecomePixels();
+    void colourNumberHasRedInLowByte();
+    void fullStopRule_data();
+    void fullStopRule();
+    void guardShowsEscapingExceptions();
+
+    void labelSizesToOneLine();
+    void emptyLabelIsOneLineHigh();
+    void wrappedLabelKeepsFixedWidthAndGrows();
+    void constraintsKeepHeight();
+    void acceleratorMarkIsNotShown_data();
+    void acceleratorMarkIsNotShown();
+
+    void plainComboRaisesSelectOnlyForTheUser();
+    void editComboTypingClearsSelection();
+
+    void memoLines_data();
+    void memoLines();
+    void memoKeepsLoneLineBreaksInsideALine();
+    void memoCountsDisplayedLines();
+
+    void pageControlRaisesShowOnlyOnChange();
+    void scrollBoxRangeFollowsChildren();
+};
+
+void TestKit::initTestCase()
+{
+    RegisterFonts();
+}
+
+void TestKit::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestKit::roundsHalfToEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("9.5") << 9.5 << 10;
+    QTest::newRow("10.5") << 10.5 << 10;
+    QTest::newRow("12.5") << 12.5 << 12;
+    QTest::newRow("13.5") << 13.5 << 14;
+    QTest::newRow("-11.5") << -11.5 << -12;
+    QTest::newRow("-10.5") << -10.5 << -10;
+    QTest::newRow("660.13") << 866 * (1366.0 / 1792) << 660;
+    QTest::newRow("9.91") << 13 * (1366.0 / 1792) << 10;
+    QTest::newRow("0.4999") << 0.4999 << 0;
+}
+
+void TestKit::roundsHalfToEven()
+{
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QCOMPARE(rnd(value), rounded);
+}
+
+void TestKit::pointsBecomePixels_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("8 pt") << 8 << 11;
+    QTest::newRow("10 pt") << 10 << 13;
+    QTest::newRow("11 pt") << 11 << 15;
+    QTest::newRow("12 pt") << 12 << 16;
+    QTest::newRow("13 pt") << 13 << 17;
+}
+
+void TestKit::pointsBecomePixels()
+{
+    QFETCH(int, points);
+    QFETCH(int, pixels);
+    QCOMPARE(PointsToPixels(points), pixels);
+    QCOMPARE(FontPoints(FontByPoints("Tahoma", points)), points);
+}
+
+void TestKit::colourNumberHasRedInLowByte()
+{
+    QCOMPARE(ColorFromNumber(15595513), QColor(249, 247, 237));
+    QCOMPARE(ColorFromNumber(3647090), QColor(114, 166, 55));
+}
+
+void TestKit::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "File not found"
+                            << "File not found.";
+    QTest::newRow("digit") << "I/O error 32"
+                           << "I/O error 32.";
+    QTest::newRow("question mark") << "Why?"
+                                   << "Why?.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation") << "Готово!"
+                                 << "Готово!";
+    QTest::newRow("parenthesis") << "(x)"
+                                 << "(x)";
+    QTest::newRow("blank") << "x "
+                           << "x ";
+    QTest::newRow("cyrillic") << "Нет файла"
+                              << "Нет файла.";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestKit::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(WithFullStop(message), shown);
+}
+
+void TestKit::guardShowsEscapingExceptions()
+{
+    MessageCapture capture;
+    bool after = false;
+    RunGuarded([&] {
+        throw std::runtime_error("Файл повреждён");
+        after = true;
+    });
+    RunGuarded([&] { after = true; });
+    QCOMPARE(capture.errors, QStringList{"Файл повреждён."});
+    QVERIFY(after);
+}
+
+void TestKit::labelSizesToOneLine()
+{
+    QWidget parent;
+    AutoLabel label(&parent, "Данные пациента");
+    label.setFont(FontByHeight("Tahoma", -15, Bold));
+    const QFontMetrics metrics(label.font());
+    QCOMPARE(label.height(), metrics.height());
+    QCOMPARE(label.width(), metrics.horizontalAdvance("Данные пациента"));
+}
+
+void TestKit::emptyLabelIsOneLineHigh()
+{
+    QWidget parent;
+    AutoLabel label(&parent);
+    label.setWordWrap(true);
+    label.setWidthConstraints(300, 300);
+    label.setCaption("x");
+    const int oneLine = label.height();
+    label.setCaption(QString());
+    QCOMPARE(label.height(), oneLine);
+    QCOMPARE(label.width(), 300);
+}
+
+void TestKit::wrappedLabelKeepsFixedWidthAndGrows()
+{
+    QWidget parent;
+    AutoLabel label(&parent);
+    label.setWordWrap(true);
+    label.setWidthConstraints(200, 200);
+    label.setCaption("слово");
+    const int oneLine = label.height();
+    label.setCaption(QString("слово ").repeated(40).trimmed());
+    QCOMPARE(label.width(), 200);
+    QVERIFY2(label.height() >= 4 * oneLine, qPrintable(QString::number(label.height())));
+}
+
+void TestKit::constraintsKeepHeight()
+{
+    QWidget parent;
+    AutoLabel label(&parent);
+    label.setWordWrap(true);
+    label.setWidthConstraints(150, 150);
+    label.setCaption(QString("слово ").repeated(20).trimmed());
+    const int height = label.height();
+    label.setWidthConstraints(600, 600);
+    QCOMPARE(label.width(), 600);
+    QCOMPARE(label.height(), height);
+}
+
+void TestKit::acceleratorMarkIsNotShown_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("single mark") << "&Файл"
+                                 << "Файл";
+    QTest::newRow("double mark") << "A&&B"
+                                 << "A&B";
+    QTest::newRow("mark inside") << "Да&нные"
+                                 << "Данные";
+}
+
+void TestKit::acceleratorMarkIsNotShown()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    QWidget parent;
+    AutoLabel marked(&parent, caption);
+    const QRect plain =
+        QFontMetrics(marked.font()).boundingRect(QRect(0, 0, 1000, 100), Qt::TextSingleLine, shown);
+    QCOMPARE(marked.size(), plain.size());
+    QVERIFY(marked.width() < AutoLabel(&parent, caption + caption).width());
+}
+
+void TestKit::plainComboRaisesSelectOnlyForTheUser()
+{
+    QWidget window;
+    auto* combo = new PlainCombo(&window);
+    combo->addItems({"да", "нет", "не знаю"});
+    QSignalSpy selected(combo, &PlainCombo::selected);
+    combo->setCurrentIndex(1);
+    QCOMPARE(selected.count(), 0);
+    QCOMPARE(combo->height(), PlainCombo::ItemHeight + 6);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.at(0).at(0).toInt(), 2);
+    QCOMPARE(combo->view()->sizeHintForRow(0), PlainCombo::ItemHeight);
+}
+
+void TestKit::editComboTypingClearsSelection()
+{
+    QWidget window;
+    auto* combo = new EditCombo(&window);
+    combo->addItems({"Вопрос 1", "Вопрос 2"});
+    combo->setFieldText("Вопросы");
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->currentText(), QString("Вопросы"));
+
+    QSignalSpy changed(combo, &EditCombo::changed);
+    combo->selectItem(1);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(combo->currentIndex(), 1);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClicks(combo->lineEdit(), "x");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->currentText(), QString("Вопрос 2x"));
+}
+
+void TestKit::memoLines_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("one") << QStringList{"a"} << "a\r\n";
+    QTest::newRow("trailing empty line") << QStringList{"a", ""} << "a\r\n\r\n";
+    QTest::newRow("only empty") << QStringList{""} << "\r\n";
+    QTest::newRow("three") << QStringList{"вопрос", "да", "нет"} << "вопрос\r\nда\r\nнет\r\n";
+}
+
+void TestKit::memoLines()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QString, text);
+    Memo memo;
+    for (const QString& line : added)
+        memo.addLine(line);
+    QCOMPARE(memo.lines(), added);
+    QCOMPARE(memo.lineCount(), added.size());
+    QCOMPARE(memo.text(), text);
+
+    Memo again;
+    again.setText(text);
+    QCOMPARE(again.lines(), added);
+}
+
+void TestKit::memoKeepsLoneLineBreaksInsideALine()
+{
+    Memo memo;
+    memo.addLine(QString("вопрос\n\r"));
+    memo.addLine(QString("да\n\r"));
+    QCOMPARE(memo.lineCount(), 2);
+    QCOMPARE(memo.line(0), QString("вопрос\n\r"));
+    QCOMPARE(memo.text(), QString("вопрос\n\r\r\nда\n\r\r\n"));
+
+    memo.setText("a\rb\nc\r\nd");
+    QCOMPARE(memo.lines(), (QStringList{"a\rb\nc", "d"}));
+    memo.deleteLine(0);
+    QCOMPARE(memo.lines(), QStringList{"d"});
+}
+
+void TestKit::memoCountsDisplayedLines()
+{
+    QWidget window;
+    auto* memo = new Memo(&window);
+    memo->setBorder(false);
+    memo->setScrollBars(false);
+    memo->setFont(FontByHeight("Tahoma", 17));
+    memo->resize(300, 400);
+    memo->setLines({"коротко", "", QString("длинная строка ").repeated(12).trimmed(), ""});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    int shown = 0;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        shown += block.layout()->lineCount();
+    // The document holds one empty paragraph after the last line break, which is not a line.
+    QCOMPARE(memo->displayedLineCount(), shown - 1);
+    QVERIFY(memo->displayedLineCount() > 4);
+}
+
+void TestKit::pageControlRaisesShowOnlyOnChange()
+{
+    PageControl pages;
+    pages.addPage("TabSheet1");
+    pages.addPage("TabSheet2");
+    QSignalSpy shown(&pages, &PageControl::pageShown);
+    pages.setActivePageIndex(0);
+    QCOMPARE(shown.count(), 0);
+    pages.setActivePageIndex(1);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toInt(), 1);
+    QCOMPARE(pages.currentWidget()->objectName(), QString("TabSheet2"));
+    pages.setActivePageIndex(1);
+    QCOMPARE(shown.count(), 1);
+}
+
+void TestKit::scrollBoxRangeFollowsChildren()
+{
+    ScrollBox box;
+    box.resize(200, 100);
+    auto* child = new QWidget(box.content());
+    child->setGeometry(10, 500, 50, 20);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.updateRange();
+    QCOMPARE(box.content()->height(), 520);
+    box.setVertPosition(100);
+    QCOMPARE(box.vertPosition(), 100);
+    delete child;
+    box.updateRange();
+    QVERIFY(box.content()->height() <= 100);
+}
+
+QTEST_MAIN(TestKit)
+#include "test_kit.moc"
