@@ -1,13 +1,46 @@
 #pragma once
 
+#include "forms.h"
+#include "kit/windowplacement.h"
+
 #include <QWidget>
 
-#include "forms.h"
+class AutoLabel;
+class Picture;
+class QShowEvent;
+class ScrollBox;
 
-// The About window: the product title, the version, and four headed texts read from about.txt.
+// The About window: the product title and version at the top and, in a scroll box, the author,
+// developer, rights holder and instructions, each under its heading. Nothing is built in: every
+// showing re-reads the six lines of about.txt.
 class TForm3 : public QWidget {
     Q_OBJECT
 
 public:
     TForm3(Edition edition, QWidget* owner);
+
+    // Fills the labels from about.txt and stacks the column in the scroll box.
+    void FormShow(QObject* sender);
+
+    AutoLabel* Title;
+    AutoLabel* vesion;
+    Picture* Image1;
+    AutoLabel* Label5 = nullptr; // the user edition's only
+    ScrollBox* ScrollBox1;
+    AutoLabel* author;
+    AutoLabel* developer;
+    AutoLabel* instructions;
+    AutoLabel* Label1;
+    AutoLabel* Label2;
+    AutoLabel* Label3;
+    AutoLabel* Label4;
+    AutoLabel* RightsHolder;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fixWidth(AutoLabel* label);
+
+    FirstShowCentring centring_;
 };
