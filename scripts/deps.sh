@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-wine fonts-crosextra-carlito
     xvfb xauth
+    dpkg-dev # dpkg-shlibdeps, for the .deb package's dependencies
 )
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils)
