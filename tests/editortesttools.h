@@ -1,0 +1,161 @@
+#pragma once
+
+// What the editor's tests share: a working folder of their own seeded with fixture files, a
+// fresh editor over it, and access to its controls by name.
+
+#include "Unit2.h"
+#include "forms.h"
+#include "kit/editcombo.h"
+#include "kit/memo.h"
+#include "kit/messages.h"
+#include "kit/plaincombo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+inline QString FixturePath(const QString& name)
+{
+    return QStringLiteral(SYMPTRA_FIXTURES "/editor/") + name;
+}
+
+inline QByteArray ReadBytes(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+inline void WriteBytes(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Lines ended by CR LF, as the program writes them.
+inline QByteArray CrLf(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// One test's world: its own current folder and an editor that is not yet shown.
+class EditorWorld {
+public:
+    EditorWorld()
+    {
+        QVERIFY(dir_.isValid());
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        EditQuests = {};
+        EditTexts = {};
+        EditedQuestion = 0;
+        Form2 = new TForm2(nullptr);
+    }
+    ~EditorWorld()
+    {
+        delete Form2;
+        Form2 = nullptr;
+        QDir::setCurrent(previous_);
+    }
+    EditorWorld(const EditorWorld&) = delete;
+    EditorWorld& operator=(const EditorWorld&) = delete;
+
+    // Copies the files of a fixture folder into the working folder.
+    void seed(const QString& fixture)
+    {
+        const QDir source(FixturePath(fixture));
+        for (const QString& name : source.entryList(QDir::Files))
+            QVERIFY(QFile::copy(source.filePath(name), name));
+    }
+
+    void showEditor()
+    {
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    }
+
+    MessageCapture boxes;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+template <typename T> T* Control(const char* name)
+{
+    T* control = Form2->findChild<T*>(QLatin1String(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+inline EditCombo* QuestionsList()
+{
+    return Control<EditCombo>("Questions");
+}
+inline EditCombo* TextsList()
+{
+    return Control<EditCombo>("Texts");
+}
+inline Memo* QuestionMemo()
+{
+    return Control<Memo>("ViewText");
+}
+inline Memo* TextMemo()
+{
+    return Control<Memo>("ViewText1");
+}
+inline void Click(const char* button)
+{
+    QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+}
+
+inline QStringList Items(const QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->itemText(i));
+    return items;
+}
+
+// Picks an item the way the user does, raising the list's events.
+inline void Pick(QComboBox* list, int index)
+{
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+// Gives the question memo the focus, as a click into it does.
+inline void EnterMemo(Memo* memo)
+{
+    memo->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(memo->window()));
+    if (memo->hasFocus())
+        memo->clearFocus();
+    memo->setFocus(Qt::MouseFocusReason);
+    QVERIFY(memo->hasFocus());
+}
+
+inline QStringList RowTexts(const std::vector<std::u16string>& strings)
+{
+    QStringList result;
+    for (const auto& s : strings)
+        result.append(QString::fromStdU16String(s));
+    return result;
+}
+
+inline QList<int> Codes(const TArrInt& codes)
+{
+    return QList<int>(codes.begin(), codes.end());
+}

@@ -1,0 +1,45 @@
+// "Применить": blank entries are dropped from memory, then both files are replaced together.
+
+#include "Unit2.h"
+
+#include "editorlists.h"
+#include "kit/editcombo.h"
+
+void TForm2::Button5Click(QObject*)
+{
+    // Neither file changes unless both can be written; memory is cleaned step by step as far as
+    // the save got.
+    QuestionnaireSave save;
+    save.openList();
+    CleanQuests(EditQuests);
+    save.openTexts();
+    CleanTexts(EditTexts);
+    // The readers take one code per question; a list of any other length would shift every
+    // later text.
+    FitConditions(EditTexts, EditQuests.questions.size());
+    save.commit(EditQuests, EditTexts);
+}
+
+void TForm2::CleanQuests(questList& list)
+{
+    const QuestCleanup cleanup = DropBlankQuestions(list, EditTexts);
+    for (std::size_t i = 0; i < cleanup.droppedQuestions && Questions->count() > 0; ++i)
+        Questions->removeItem(Questions->count() - 1);
+    if (cleanup.droppedQuestions > 0)
+        Questions->setFieldText(QStringLiteral("Вопросы"));
+    // Rows built for the old questions would store their codes at the wrong places.
+    const int shown = selectedText();
+    if ((cleanup.droppedQuestions > 0 || cleanup.droppedAnswers) && !CondRows.empty() && shown >= 0)
+        buildCondRows(EditTexts.texts[static_cast<std::size_t>(shown)]);
+}
+
+void TForm2::CleanTexts(textList& list)
+{
+    const std::size_t dropped = DropBlankTexts(list);
+    for (std::size_t i = 0; i < dropped; ++i) {
+        if (Texts->count() > 0)
+            Texts->removeItem(Texts->count() - 1);
+        Texts->setFieldText(QStringLiteral("Тексты"));
+        FreeCondRows(CondRows, ConfirmButton);
+    }
+}
