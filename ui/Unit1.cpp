@@ -1,16 +1,308 @@
 #include "Unit1.h"
 
+#include "Unit2.h"
+#include "Unit3.h"
 #include "kit/activation.h"
+#include "kit/autolabel.h"
+#include "kit/fonts.h"
+#include "kit/memo.h"
+#include "kit/messages.h"
+#include "kit/pagecontrol.h"
+#include "kit/picture.h"
+#include "kit/plaincombo.h"
+#include "kit/rounding.h"
+#include "kit/scrollbox.h"
 
-#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShowEvent>
 
-TForm1::TForm1(Edition edition, QWidget* parent)
-    : QMainWindow(parent), edition_(edition), watcher_(new ActivationWatcher(this))
+questList QuestData;
+textList TextData;
+QTab QuestRows;
+Picture* RecommendImage = nullptr;
+AutoLabel* RecommendLabel = nullptr;
+Picture* BackImage = nullptr;
+AutoLabel* BackLabel = nullptr;
+double ScaleX = 1;
+double ScaleY = 1;
+bool FirstShow = false;
+
+QString SavedText;
+std::uint8_t Age = 0;
+char16_t Sex = 0;
+std::uint8_t IllnessDay = 0;
+
+// Outside any namespace: the macro declares the resource's initialiser where it stands.
+static void InitResources()
 {
-    setWindowTitle(QStringLiteral("Опросник"));
+    Q_INIT_RESOURCE(symptra);
+    Q_INIT_RESOURCE(design);
 }
 
-TForm1::~TForm1() = default;
+namespace {
+
+constexpr int ClientWidth = 850;
+constexpr int ClientHeight = 970;
+constexpr unsigned WindowColor = 15595513;
+constexpr unsigned ProductColor = 7172827;
+constexpr unsigned FieldColor = 3647090;
+// Below this width the window shrinks once to fit.
+constexpr int DesignScreenWidth = 1792;
+
+int PrimaryScreenPhysicalWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return DesignScreenWidth;
+    return qRound(screen->geometry().width() * screen->devicePixelRatio());
+}
+
+AutoLabel* CreateLabel(QWidget* parent, const char* name, int left, int top, const QString& caption,
+                       int fontHeight, int styles, bool visible)
+{
+    auto* label = new AutoLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(FontByHeight(QStringLiteral("Tahoma"), fontHeight, styles));
+    label->setCaption(caption);
+    label->move(left, top);
+    label->setVisible(visible);
+    return label;
+}
+
+Picture* CreateDesignPlate(QWidget* parent, const char* name, int left, int top)
+{
+    auto* plate = new Picture(parent);
+    plate->setObjectName(QLatin1String(name));
+    plate->move(left, top);
+    plate->setAutoSize(true);
+    plate->setImage(QImage(QStringLiteral(":/design/plate.png")));
+    plate->hide();
+    return plate;
+}
+
+// Sets a label's font to its size in whole points times the factor, rounded; the label then
+// fits itself to its text.
+void ScaleLabelFont(AutoLabel* label, double factor)
+{
+    QFont font = label->font();
+    font.setPixelSize(PointsToPixels(rnd(FontPoints(font) * factor)));
+    label->setFont(font);
+}
+
+void ScaleLabel(AutoLabel* label, double factorX, double factorY)
+{
+    label->move(rnd(label->x() * factorX), label->y());
+    label->resize(rnd(label->width() * factorX), rnd(label->height() * factorY));
+    ScaleLabelFont(label, factorX);
+}
+
+} // namespace
+
+std::function<int()> TForm1::PrimaryScreenWidth = PrimaryScreenPhysicalWidth;
+
+TForm1::TForm1(Edition edition, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      edition_(edition), watcher_(new ActivationWatcher(this))
+{
+    InitResources();
+    setWindowTitle(QStringLiteral("Опросник"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/symptra-64.png")));
+    createControls();
+    createMenu();
+    connectEvents();
+    RunGuarded([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1()
+{
+    // The generated controls die with their scroll boxes; forget them.
+    QuestRows.clear();
+    RecommendImage = nullptr;
+    RecommendLabel = nullptr;
+    BackImage = nullptr;
+    BackLabel = nullptr;
+}
+
+void TForm1::createControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(ClientWidth, ClientHeight);
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, ColorFromNumber(WindowColor));
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+    client->setFont(FontByHeight(QStringLiteral("Tahoma"), -11));
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QString tahoma = QStringLiteral("Tahoma");
+    Image1 = CreateDesignPlate(client, "Image1", 384, 56);
+    Image1->setCenter(true);
+    Image2 = CreateDesignPlate(client, "Image2", 112, 56);
+    Image3 = CreateDesignPlate(client, "Image3", 695, 56);
+    Label1 = CreateLabel(client, "Label1", 32, 63, QStringLiteral("Возраст"), -17, Plain, false);
+    Label2 = CreateLabel(client, "Label2", 336, 63, QStringLiteral("Пол"), -17, Plain, false);
+    Label3 =
+        CreateLabel(client, "Label3", 568, 63, QStringLiteral("День болезни"), -17, Plain, false);
+    Label4 =
+        CreateLabel(client, "Label4", 670, 15, QStringLiteral("Symptra V1.1"), -13, Bold, true);
+    Label4->setTextColor(ColorFromNumber(ProductColor));
+    Label5 =
+        CreateLabel(client, "Label5", 32, 13, QStringLiteral("Данные пациента"), -15, Bold, true);
+
+    PageControl1 = new PageControl(client);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 37, 850, 933);
+    PageControl1->setFont(FontByHeight(tahoma, -11));
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    TabSheet1 = PageControl1->addPage(QStringLiteral("TabSheet1"));
+    ScrollBox1 = new ScrollBox(TabSheet1);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setGeometry(0, 0, 841, 921);
+    ScrollBox1->setFocusPolicy(Qt::TabFocus);
+    TabSheet2 = PageControl1->addPage(QStringLiteral("TabSheet2"));
+    ScrollBox2 = new ScrollBox(TabSheet2);
+    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+    ScrollBox2->setGeometry(0, -5, 841, 860);
+    ScrollBox2->setFocusPolicy(Qt::NoFocus);
+    Notes = new Memo(ScrollBox2->content());
+    Notes->setObjectName(QStringLiteral("Notes"));
+    Notes->setGeometry(28, 16, 787, 169);
+    Notes->setReadOnly(true);
+    Notes->setBorder(false);
+    Notes->setWordWrap(true);
+    Notes->setScrollBars(false);
+    Notes->setBackgroundColor(ColorFromNumber(WindowColor));
+    Notes->setFont(FontByHeight(tahoma, 17));
+    PageControl1->setActivePageIndex(0);
+
+    createPatientFields(client);
+}
+
+void TForm1::createPatientFields(QWidget* client)
+{
+    struct FieldDesign {
+        QLineEdit*& field;
+        const char* name;
+        int left;
+        const char* text;
+    };
+    const FieldDesign fields[] = {
+        {adge, "adge", 120, "{число}"}, {day, "day", 703, "{число}"}, {mail, "mail", 392, "{М/Ж}"}};
+    for (const FieldDesign& design : fields) {
+        auto* field = new QLineEdit(QString::fromUtf8(design.text), client);
+        field->setObjectName(QLatin1String(design.name));
+        field->setGeometry(design.left, 63, 105, 21);
+        field->setAlignment(Qt::AlignCenter);
+        field->setFrame(false);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, ColorFromNumber(FieldColor));
+        palette.setColor(QPalette::Text, Qt::white);
+        field->setPalette(palette);
+        field->setFont(FontByHeight(QStringLiteral("Tahoma"), -16));
+        field->hide();
+        field->installEventFilter(this);
+        design.field = field;
+    }
+    setTabOrder(adge, day);
+    setTabOrder(day, mail);
+}
+
+void TForm1::createMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    dFl1 = MainMenu1->addMenu(QStringLiteral("Администратор"));
+    dFl1->setObjectName(QStringLiteral("dFl1"));
+    dFl1->menuAction()->setObjectName(QStringLiteral("dFl1"));
+    N1 = dFl1->addAction(QStringLiteral("Редактирование блоков"));
+    N1->setObjectName(QStringLiteral("N1"));
+    dFl1->menuAction()->setVisible(edition_ == Edition::Administrator);
+    N2 = MainMenu1->addMenu(QStringLiteral("Программа"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N2->menuAction()->setObjectName(QStringLiteral("N2"));
+    N3 = N2->addAction(QStringLiteral("Перезагрузить"));
+    N3->setObjectName(QStringLiteral("N3"));
+    N4 = N2->addAction(QStringLiteral("О программе"));
+    N4->setObjectName(QStringLiteral("N4"));
+}
+
+void TForm1::connectEvents()
+{
+    connect(watcher_, &ActivationWatcher::activated, this,
+            [this] { RunGuarded([this] { FormShow(this); }); });
+    connect(ScrollBox1, &ScrollBox::clicked, this,
+            [this] { RunGuarded([this] { Control0(ScrollBox1); }); });
+    connect(ScrollBox2, &ScrollBox::clicked, this,
+            [this] { RunGuarded([this] { Control0(ScrollBox2); }); });
+    connect(PageControl1, &PageControl::pageShown, this, [this](int index) {
+        if (index == 1)
+            RunGuarded([this] { TabSheet2Show(TabSheet2); });
+    });
+    connect(N1, &QAction::triggered, this, [this] { RunGuarded([this] { N1Click(N1); }); });
+    connect(N3, &QAction::triggered, this, [this] { RunGuarded([this] { N3Click(N3); }); });
+    connect(N4, &QAction::triggered, this, [this] { RunGuarded([this] { N2Click(N4); }); });
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    FirstShow = true;
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // A window coming back from the taskbar is no new showing.
+    if (event->spontaneous())
+        return;
+    RunGuarded([this] { FormShow(this); });
+    centring_.centre(this);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // While the editor is open the main window takes no input, its close button included.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event)
+{
+    clickPressed_ = event->button() == Qt::LeftButton;
+    QMainWindow::mousePressEvent(event);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = clickPressed_ && event->button() == Qt::LeftButton &&
+                       centralWidget()->geometry().contains(event->position().toPoint());
+    clickPressed_ = false;
+    QMainWindow::mouseReleaseEvent(event);
+    if (click)
+        RunGuarded([this] { Control0(this); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == adge || watched == day || watched == mail) {
+        if (event->type() == QEvent::FocusIn)
+            RunGuarded([this, watched] { mailEnter(watched); });
+        else if (event->type() == QEvent::FocusOut)
+            RunGuarded([this, watched] { mailExit(watched); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TForm1::Control0(QObject*)
 {
@@ -20,4 +312,62 @@ void TForm1::Control0(QObject*)
     }
     if (QWidget* remembered = focusWidget())
         remembered->clearFocus();
+}
+
+void TForm1::ScaleToScreen()
+{
+    const int screenWidth = PrimaryScreenWidth();
+    if (screenWidth >= DesignScreenWidth)
+        return;
+    ScaleX = static_cast<double>(screenWidth) / DesignScreenWidth;
+    ScaleY = ScaleX;
+
+    // The window's outer size scales; the client area keeps the frame and menu bar around it.
+    const QSize outer = frameGeometry().size();
+    const QSize client = centralWidget()->size();
+    const QSize scaled(rnd(outer.width() * ScaleX), rnd(outer.height() * ScaleY));
+    centralWidget()->setFixedSize(client + scaled - outer);
+    layout()->activate();
+    const QSize now = frameGeometry().size();
+
+    const int pageTop = rnd(PageControl1->y() * ScaleY);
+    PageControl1->setGeometry(PageControl1->x(), pageTop, now.width(), now.height() - pageTop - 48);
+    ScrollBox1->resize(PageControl1->width() - 10, PageControl1->height() - 9);
+
+    for (AutoLabel* label : {Label1, Label2, Label3})
+        ScaleLabel(label, ScaleX, ScaleY);
+    Label4->resize(rnd(Label4->width() * ScaleX), rnd(Label4->height() * ScaleY));
+    ScaleLabelFont(Label4, ScaleX);
+    Label4->move(now.width() - Label4->width() - 20, Label4->y());
+    ScaleLabel(Label5, ScaleX, ScaleY);
+}
+
+void TForm1::N1Click(QObject*)
+{
+    Form2->show();
+    setEnabled(false);
+    // Disabling a window disables its child windows too; the editor and the About window must
+    // stay usable while the main window waits for the editor.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            child->setEnabled(true);
+    }
+}
+
+void TForm1::N2Click(QObject*)
+{
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
+
+void TForm1::N3Click(QObject*)
+{
+    PageControl1->setActivePageIndex(0);
+    ScrollBox1->setVertPosition(0);
+    Label5->show();
+    for (const QuestRow& row : QuestRows) {
+        if (row.Combo)
+            row.Combo->setCurrentIndex(row.Combo->count() - 1);
+    }
 }

@@ -1,16 +1,65 @@
 #pragma once
 
+// The questionnaire window:
+//   List.txt -> FormShow (question page: one row of label, plate and answer list per question)
+//   chosen answers + textsFile.txt -> TabSheet2Show (results page: the matching texts in Notes)
+// The answers live only in the rows' lists; both pages are rebuilt from the files.
+
 #include "forms.h"
+#include "kit/windowplacement.h"
+#include "questionnaire.h"
 
 #include <QMainWindow>
+#include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 class ActivationWatcher;
+class AutoLabel;
+class Memo;
+class PageControl;
+class Picture;
+class PlainCombo;
+class ScrollBox;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
 
-// The questionnaire window: a top band with the patient heading and the product label, the
-// question page (rows of question, plate and answer list) and the results page.
+// The generated row of one question.
+struct QuestRow {
+    AutoLabel* Label = nullptr;
+    PlainCombo* Combo = nullptr;
+    Picture* Image = nullptr;
+};
+// Qt declares a class of this name (and never defines it), so the array is a class, not an alias.
+class QTab : public std::vector<QuestRow> {
+public:
+    using std::vector<QuestRow>::vector;
+};
+
+extern questList QuestData;
+extern textList TextData;
+extern QTab QuestRows;
+extern Picture* RecommendImage;
+extern AutoLabel* RecommendLabel;
+extern Picture* BackImage;
+extern AutoLabel* BackLabel;
+extern double ScaleX;
+extern double ScaleY;
+extern bool FirstShow;
+
+// The hidden patient-data fields keep what they accept here; nothing reads it yet.
+extern QString SavedText;
+extern std::uint8_t Age;
+extern char16_t Sex;
+extern std::uint8_t IllnessDay;
+
+// Destroys the controls of a build that exist (a failed build leaves some out) and forgets them.
+void FreeQuestRows(QTab& rows, Picture*& image, AutoLabel*& label);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -18,13 +67,69 @@ public:
     explicit TForm1(Edition edition, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    void FormCreate(QObject* sender);
+    // The show and the activation handler: builds the question page from List.txt.
+    void FormShow(QObject* sender);
     // Takes the keyboard focus away from every control of the main window, whichever window's
     // list asked for it.
     void Control0(QObject* sender);
+    void N1Click(QObject* sender);
+    void N2Click(QObject* sender);
+    void N3Click(QObject* sender);
+    void CheckAnswer(QObject* sender);
+    void TabSheet2Show(QObject* sender);
+    void GoBackDown(QObject* sender);
+    void mailEnter(QObject* sender);
+    void mailExit(QObject* sender);
+
+    // Shrinks the window once on screens narrower than 1792 pixels.
+    void ScaleToScreen();
+    // The primary screen's width in physical pixels; tests put their own screen here.
+    static std::function<int()> PrimaryScreenWidth;
 
     ActivationWatcher* activationWatcher() const { return watcher_; }
+    Edition edition() const { return edition_; }
+
+    Picture* Image1 = nullptr;
+    Picture* Image2 = nullptr;
+    Picture* Image3 = nullptr;
+    AutoLabel* Label1 = nullptr;
+    AutoLabel* Label2 = nullptr;
+    AutoLabel* Label3 = nullptr;
+    AutoLabel* Label4 = nullptr;
+    AutoLabel* Label5 = nullptr;
+    PageControl* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    ScrollBox* ScrollBox1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    ScrollBox* ScrollBox2 = nullptr;
+    Memo* Notes = nullptr;
+    QLineEdit* adge = nullptr;
+    QLineEdit* day = nullptr;
+    QLineEdit* mail = nullptr;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* dFl1 = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N4 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createControls();
+    void createPatientFields(QWidget* client);
+    void createMenu();
+    void connectEvents();
+
     Edition edition_;
     ActivationWatcher* watcher_ = nullptr;
+    FirstShowCentring centring_;
+    bool clickPressed_ = false;
 };

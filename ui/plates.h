@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class AutoLabel;
+class Picture;
+class QObject;
+
+// The green plates of the pages: a picture from button.png stretched to its size times the
+// scale factor, and a caption centred on it.
+
+// Loads button.png into the plate, which first takes the picture's own size W0 x H0, then
+// rnd(W0 * scale) x rnd(H0 * scale). Throws PictureError when the file is missing or no PNG.
+void LoadPlate(Picture* plate, double scale);
+
+// Sets the caption's font to rnd(12 * scale) points, its text, and centres it on the plate,
+// 2 to the left and 3 up.
+void PlaceCaptionOnPlate(AutoLabel* caption, const QString& text, const Picture* plate,
+                         double scale);

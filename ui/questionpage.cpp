@@ -1,0 +1,161 @@
+// The question page: one row per question of List.txt, rebuilt at every showing and activation.
+#include "Unit1.h"
+
+#include "kit/autolabel.h"
+#include "kit/fonts.h"
+#include "kit/messages.h"
+#include "kit/picture.h"
+#include "kit/plaincombo.h"
+#include "kit/rounding.h"
+#include "kit/scrollbox.h"
+#include "plates.h"
+
+namespace {
+
+constexpr unsigned ListColor = 3647090;
+
+QString FromData(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+// The answers the rows' lists show, -1 where a failed build made no list.
+std::vector<int> ChosenAnswers(const QTab& rows)
+{
+    std::vector<int> chosen;
+    chosen.reserve(rows.size());
+    for (const QuestRow& row : rows)
+        chosen.push_back(row.Combo ? row.Combo->currentIndex() : -1);
+    return chosen;
+}
+
+} // namespace
+
+void FreeQuestRows(QTab& rows, Picture*& image, AutoLabel*& label)
+{
+    for (QuestRow& row : rows) {
+        delete row.Label;
+        delete row.Combo;
+        delete row.Image;
+        row = QuestRow();
+    }
+    delete image;
+    image = nullptr;
+    delete label;
+    label = nullptr;
+}
+
+void TForm1::FormShow(QObject*)
+{
+    Label5->show();
+    TextReader in("List.txt");
+    const std::uint8_t n = ReadCount(in);
+
+    // A rebuild used to throw the patient's answers away; when the list has not changed since
+    // the last build, every list gets its answer back.
+    const questList previousQuestions = QuestData;
+    const std::vector<int> previousAnswers = ChosenAnswers(QuestRows);
+
+    FreeQuestRows(QuestRows, RecommendImage, RecommendLabel);
+    QuestRows.assign(n, QuestRow());
+    QuestData.questions.resize(n);
+    QuestData.n = n;
+
+    ScaleX = 1;
+    ScaleY = 1;
+    if (FirstShow) {
+        ScaleToScreen();
+        FirstShow = false;
+    }
+    const double s = ScaleX;
+
+    QWidget* page = ScrollBox1->content();
+    const QFont labelFont = [&] {
+        QFont font = page->font();
+        font.setPixelSize(PointsToPixels(rnd(11 * s)));
+        return font;
+    }();
+    const int labelWidth = Label3->x() + Label3->width() - Label1->x();
+    const int comboWidth = rnd(105 * s);
+    const QColor comboColor = ColorFromNumber(ListColor);
+
+    // The running top is 16 bits wide; a page taller than that is not supported.
+    std::uint16_t top = static_cast<std::uint16_t>(rnd(20 * ScaleY));
+    for (int i = 0; i < n; ++i) {
+        quest& question = QuestData.questions[i];
+        ReadQuest(in, question);
+
+        auto* label = new AutoLabel(page);
+        QuestRows[i].Label = label;
+        label->setObjectName(QStringLiteral("QuestLabel%1").arg(i));
+        label->move(label->x(), top);
+        label->setFont(labelFont);
+        label->setWordWrap(true);
+        label->move(Label1->x(), top);
+        label->setWidthConstraints(labelWidth, labelWidth);
+        label->setCaption(FromData(question.text));
+        label->setProperty("tag", i);
+        label->show();
+
+        auto* plate = new Picture(page);
+        QuestRows[i].Image = plate;
+        plate->setObjectName(QStringLiteral("QuestImage%1").arg(i));
+        plate->show();
+        LoadPlate(plate, s);
+        const int plateWidth = plate->width();
+        const int plateHeight = plate->height();
+        const int plateLeft = ScrollBox1->width() - plateWidth - 17;
+        plate->move(plateLeft, plate->y());
+        label->setWidthConstraints(plateLeft - 40, plateLeft - 40);
+        const int plateTop = rnd((label->height() - plateHeight) / 2.0 + top + 2);
+        plate->move(plateLeft, plateTop);
+        plate->setProperty("tag", i);
+
+        auto* combo = new PlainCombo(page);
+        QuestRows[i].Combo = combo;
+        combo->setObjectName(QStringLiteral("QuestCombo%1").arg(i));
+        combo->resize(comboWidth, combo->height());
+        combo->move(rnd((plateWidth - comboWidth) / 2.0) + plateLeft - 2,
+                    rnd((plateHeight - combo->height()) / 2.0) + plateTop - 3);
+        connect(combo, &PlainCombo::selected, this,
+                [this, combo] { RunGuarded([this, combo] { Control0(combo); }); });
+        combo->setColor(comboColor);
+        QStringList answers;
+        answers.reserve(static_cast<qsizetype>(question.answers.size()));
+        for (const std::u16string& answer : question.answers)
+            answers.append(FromData(answer));
+        combo->addItems(answers);
+        combo->setCurrentIndex(combo->count() - 1);
+        combo->setProperty("tag", i);
+        combo->show();
+
+        top = static_cast<std::uint16_t>(label->y() + label->height() + 50);
+    }
+    in.close();
+
+    if (QuestData == previousQuestions) {
+        for (std::size_t i = 0; i < QuestRows.size() && i < previousAnswers.size(); ++i) {
+            if (previousAnswers[i] >= 0)
+                QuestRows[i].Combo->setCurrentIndex(previousAnswers[i]);
+        }
+    }
+
+    RecommendImage = new Picture(page);
+    RecommendImage->setObjectName(QStringLiteral("RecommendImage"));
+    RecommendImage->move(RecommendImage->x(), top);
+    RecommendImage->show();
+    LoadPlate(RecommendImage, s);
+    RecommendImage->move(ScrollBox1->width() - RecommendImage->width() - 17, top);
+    Picture* image = RecommendImage;
+    connect(image, &Picture::clicked, this,
+            [this, image] { RunGuarded([this, image] { CheckAnswer(image); }); });
+
+    RecommendLabel = new AutoLabel(page);
+    RecommendLabel->setObjectName(QStringLiteral("RecommendLabel"));
+    PlaceCaptionOnPlate(RecommendLabel, QStringLiteral("Рекомендации"), RecommendImage, s);
+    RecommendLabel->show();
+    AutoLabel* caption = RecommendLabel;
+    connect(caption, &AutoLabel::clicked, this,
+            [this, caption] { RunGuarded([this, caption] { CheckAnswer(caption); }); });
+    ScrollBox1->updateRange();
+}

@@ -1,0 +1,42 @@
+#include "startup.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "kit/activation.h"
+#include "kit/messages.h"
+
+void CreateForms(Edition edition)
+{
+    Form1 = new TForm1(edition);
+    Form2 = new TForm2(Form1);
+    Form3 = new TForm3(edition, Form1);
+    Form1->activationWatcher()->addOwnWindow(Form2);
+    Form1->activationWatcher()->addOwnWindow(Form3);
+}
+
+void ShowMainWindow()
+{
+    Form1->show();
+    Form1->raise();
+    Form1->activateWindow();
+    RunGuarded([] { Form1->FormShow(Form1); });
+}
+
+void DestroyForms()
+{
+    // The editor and the About window are children of the main window and go with it.
+    delete Form1;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+}
+
+QIcon ProgramIcon()
+{
+    Q_INIT_RESOURCE(symptra);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/symptra-32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/icons/symptra-64.png"), QSize(64, 64));
+    return icon;
+}
