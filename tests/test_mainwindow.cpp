@@ -1,0 +1,545 @@
+// The questionnaire window: its description, start-up, the rows of the question page and their
+// layout, the one-time scaling to small screens, the menu commands, what a failed build leaves,
+// and the answers that a rebuild of an unchanged list keeps.
+
+#include "mainwindowtesttools.h"
+
+#include "Unit2.h"
+#include "Unit3.h"
+#include "kit/memo.h"
+#include "kit/pagecontrol.h"
+#include "kit/rounding.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+// The height a question label takes when its text is wrapped at the given width.
+int WrappedHeight(const QFont& font, int width, const QString& text)
+{
+    AutoLabel probe(nullptr);
+    probe.setFont(font);
+    probe.setWordWrap(true);
+    probe.setWidthConstraints(width, width);
+    probe.setCaption(text);
+    return probe.height();
+}
+
+int OneLineHeight(const QFont& font)
+{
+    AutoLabel probe(nullptr, QStringLiteral("Ж"));
+    probe.setFont(font);
+    return probe.height();
+}
+
+// Checks every generated control of the question page against the layout rules, for a build
+// made with scale factor s and first top rnd(20 * s).
+void VerifyQuestionPage(double s)
+{
+    const int plateWidth = rnd(124 * s);
+    const int plateHeight = rnd(40 * s);
+    const int plateLeft = Form1->ScrollBox1->width() - plateWidth - 17;
+    const int fittingWidth = Form1->Label3->x() + Form1->Label3->width() - Form1->Label1->x();
+    const int comboWidth = rnd(105 * s);
+    int top = rnd(20 * s);
+    QCOMPARE(static_cast<int>(QuestRows.size()), static_cast<int>(QuestData.n));
+    for (int i = 0; i < static_cast<int>(QuestRows.size()); ++i) {
+        const QuestRow& row = QuestRows[i];
+        QVERIFY(row.Label && row.Combo && row.Image);
+        const QString text = QString::fromStdU16String(QuestData.questions[i].text);
+        QCOMPARE(row.Label->caption(), text);
+        QCOMPARE(FontPoints(row.Label->font()), rnd(11 * s));
+        QCOMPARE(row.Label->pos(), QPoint(Form1->Label1->x(), top));
+        QCOMPARE(row.Label->width(), plateLeft - 40);
+        const int labelHeight = row.Label->height();
+        QCOMPARE(labelHeight, WrappedHeight(row.Label->font(), fittingWidth, text));
+
+        const int plateTop = rnd((labelHeight - plateHeight) / 2.0 + top + 2);
+        QCOMPARE(row.Image->geometry(), QRect(plateLeft, plateTop, plateWidth, plateHeight));
+        QVERIFY(row.Image->hasImage());
+
+        const int comboHeight = row.Combo->height();
+        QCOMPARE(row.Combo->geometry(), QRect(rnd((plateWidth - comboWidth) / 2.0) + plateLeft - 2,
+                                              rnd((plateHeight - comboHeight) / 2.0) + plateTop - 3,
+                                              comboWidth, comboHeight));
+        QCOMPARE(row.Combo->color(), QColor(114, 166, 55));
+        QCOMPARE(row.Combo->count(), static_cast<int>(QuestData.questions[i].answers.size()));
+        for (QObject* control : {static_cast<QObject*>(row.Label), static_cast<QObject*>(row.Image),
+                                 static_cast<QObject*>(row.Combo)})
+            QCOMPARE(control->property("tag").toInt(), i);
+        top = top + labelHeight + 50;
+    }
+    QVERIFY(RecommendImage && RecommendLabel);
+    QCOMPARE(RecommendImage->geometry(), QRect(plateLeft, top, plateWidth, plateHeight));
+    QCOMPARE(RecommendLabel->caption(), QStringLiteral("Рекомендации"));
+    QCOMPARE(FontPoints(RecommendLabel->font()), rnd(12 * s));
+    QCOMPARE(RecommendLabel->pos(),
+             QPoint(rnd((plateWidth - RecommendLabel->width()) / 2.0) + plateLeft - 2,
+                    rnd((plateHeight - RecommendLabel->height()) / 2.0) + top - 3));
+    // One set of controls: the build before this one left nothing behind.
+    QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()));
+    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()) + 1);
+    QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()) + 1);
+}
+
+QList<int> LastAnswers()
+{
+    QList<int> last;
+    for (const QuestRow& row : QuestRows)
+        last.append(row.Combo->count() - 1);
+    return last;
+}
+
+// A list long enough for the page to scroll.
+void WriteLongList(int count)
+{
+    QByteArray bytes = QByteArray::number(count) + "\r\n";
+    for (int i = 0; i < count; ++i)
+        bytes += "Вопрос " + QByteArray::number(i + 1) + "?\r\nДа;Нет\r\n";
+    QFile file(QStringLiteral("List.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edition)
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitUiTestCase(); }
+    void init();
+    void cleanup();
+
+    void windowDescription();
+    void editionMenus_data();
+    void editionMenus();
+    void startUpBuildsTwiceAndKeepsOneSetOfRows();
+    void rowsFollowTheLayoutRules_data();
+    void rowsFollowTheLayoutRules();
+    void smallScreenScalesTheWindowOnce_data();
+    void smallScreenScalesTheWindowOnce();
+    void windowShowsWhenTheFirstBuildFails();
+    void failedBuildKeepsWhatWasBuilt_data();
+    void failedBuildKeepsWhatWasBuilt();
+    void rebuildKeepsAnswersOfAnUnchangedList_data();
+    void rebuildKeepsAnswersOfAnUnchangedList();
+    void reloadResetsThePage_data();
+    void reloadResetsThePage();
+    void control0TakesTheFocusAway();
+    void control0LeavesAnotherActiveWindowAlone();
+    void editorCommandDisablesTheMainWindowOnly();
+    void aboutCommandShowsTheAboutWindow();
+
+private:
+    std::unique_ptr<MessageCapture> capture_;
+    std::unique_ptr<ProgramWorld> world_;
+};
+
+void TestMainWindow::init()
+{
+    capture_ = std::make_unique<MessageCapture>();
+    world_ = std::make_unique<ProgramWorld>();
+}
+
+void TestMainWindow::cleanup()
+{
+    world_.reset();
+    capture_.reset();
+    VerifyNoWindowLeft();
+}
+
+void TestMainWindow::windowDescription()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->start();
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Опросник"));
+    QCOMPARE(Form1->centralWidget()->size(), QSize(850, 970));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!Form1->windowIcon().isNull());
+    QCOMPARE(Form1->centralWidget()->palette().color(QPalette::Window), QColor(249, 247, 237));
+    QCOMPARE(Form1->Label4->caption(), QStringLiteral("Symptra V1.1"));
+    QCOMPARE(Form1->Label4->palette().color(QPalette::WindowText), QColor(219, 114, 109));
+    QCOMPARE(Form1->Label5->caption(), QStringLiteral("Данные пациента"));
+    QVERIFY(Form1->Label4->isVisible() && Form1->Label5->isVisible());
+    QCOMPARE(Form1->PageControl1->geometry(), QRect(0, 37, 850, 933));
+    QCOMPARE(Form1->ScrollBox1->geometry(), QRect(0, 0, 841, 921));
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
+    QCOMPARE(Form1->Notes->geometry(), QRect(28, 16, 787, 169));
+    QVERIFY(Form1->Notes->isReadOnly());
+    // The patient-data row is built but hidden in both editions.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             Form1->Image1, Form1->Image2, Form1->Image3, Form1->Label1, Form1->Label2,
+             Form1->Label3, Form1->adge, Form1->day, Form1->mail})
+        QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+    QCOMPARE(Form1->adge->geometry(), QRect(120, 63, 105, 21));
+    QCOMPARE(Form1->Image1->size(), QSize(124, 40));
+    QVERIFY(capture_->errors.isEmpty());
+}
+
+void TestMainWindow::editionMenus_data()
+{
+    QTest::addColumn<Edition>("edition");
+    QTest::addColumn<QStringList>("menus");
+    QTest::newRow("user") << Edition::User << QStringList{QStringLiteral("Программа")};
+    QTest::newRow("administrator")
+        << Edition::Administrator
+        << QStringList{QStringLiteral("Администратор"), QStringLiteral("Программа")};
+}
+
+void TestMainWindow::editionMenus()
+{
+    QFETCH(Edition, edition);
+    QFETCH(QStringList, menus);
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->start(edition);
+    QStringList shown;
+    for (const QAction* action : Form1->MainMenu1->actions()) {
+        if (action->isVisible())
+            shown.append(action->text());
+    }
+    QCOMPARE(shown, menus);
+    QCOMPARE(Form1->N1->text(), QStringLiteral("Редактирование блоков"));
+    QCOMPARE(Form1->N3->text(), QStringLiteral("Перезагрузить"));
+    QCOMPARE(Form1->N4->text(), QStringLiteral("О программе"));
+}
+
+void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    CreateForms(Edition::User);
+    Form1->show();
+    const QPointer<PlainCombo> firstBuild = QuestRows[0].Combo;
+    ShowMainWindow();
+    QVERIFY(firstBuild.isNull());
+    VerifyQuestionPage(1);
+    ProgramWorld::activate();
+    VerifyQuestionPage(1);
+    QVERIFY(capture_->errors.isEmpty());
+}
+
+void TestMainWindow::rowsFollowTheLayoutRules_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("firstAnswers");
+    QTest::addColumn<bool>("firstWraps");
+    const QString empty;
+    QTest::newRow("three questions")
+        << "lists/three.txt" << QStringList{"Да, с мокротой", "Да, сухой", "Нет"} << false;
+    QTest::newRow("no questions") << "lists/none.txt" << QStringList{} << false;
+    QTest::newRow("one question, one answer") << "lists/one.txt" << QStringList{"Да"} << false;
+    QTest::newRow("answers ending in ;")
+        << "lists/trailing.txt" << QStringList{"Да", "Нет", empty} << false;
+    QTest::newRow("empty question text")
+        << "lists/emptytext.txt" << QStringList{"Да", "Нет"} << false;
+    QTest::newRow("question longer than a line")
+        << "lists/wrapping.txt" << QStringList{"Да", "Нет"} << true;
+}
+
+void TestMainWindow::rowsFollowTheLayoutRules()
+{
+    QFETCH(QString, list);
+    QFETCH(QStringList, firstAnswers);
+    QFETCH(bool, firstWraps);
+    world_->seed(list);
+    world_->start();
+    QVERIFY(capture_->errors.isEmpty());
+    VerifyQuestionPage(1);
+    if (firstAnswers.isEmpty()) {
+        QVERIFY(QuestRows.empty());
+        return;
+    }
+    PlainCombo* first = QuestRows[0].Combo;
+    QStringList items;
+    for (int i = 0; i < first->count(); ++i)
+        items.append(first->itemText(i));
+    QCOMPARE(items, firstAnswers);
+    QCOMPARE(first->currentIndex(), firstAnswers.size() - 1);
+    const int oneLine = OneLineHeight(QuestRows[0].Label->font());
+    if (firstWraps)
+        QVERIFY(QuestRows[0].Label->height() >= 2 * oneLine);
+    else
+        QCOMPARE(QuestRows[0].Label->height(), oneLine);
+}
+
+void TestMainWindow::smallScreenScalesTheWindowOnce_data()
+{
+    QTest::addColumn<int>("screenWidth");
+    QTest::newRow("1366 pixels") << 1366;
+    QTest::newRow("1024 pixels") << 1024;
+    QTest::newRow("exactly 1792 pixels") << 1792;
+    QTest::newRow("1920 pixels") << 1920;
+}
+
+void TestMainWindow::smallScreenScalesTheWindowOnce()
+{
+    QFETCH(int, screenWidth);
+    world_->seed(QStringLiteral("lists/three.txt"));
+    TForm1::PrimaryScreenWidth = [screenWidth] { return screenWidth; };
+    const bool scaled = screenWidth < 1792;
+    const double f = scaled ? screenWidth / 1792.0 : 1.0;
+
+    CreateForms(Edition::User);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(ScaleX, f);
+    QCOMPARE(ScaleY, f);
+
+    // The outer size before scaling: the design client area with menu bar and frame around it.
+    const QSize around = Form1->frameGeometry().size() - Form1->centralWidget()->size();
+    const QSize designOuter = QSize(850, 970) + around;
+    const QSize outer(rnd(designOuter.width() * f), rnd(designOuter.height() * f));
+    QCOMPARE(Form1->frameGeometry().size(), outer);
+    if (screenWidth == 1366) {
+        // A window 866 wide, as with a frame of 8 on either side, would become 660 wide.
+        QCOMPARE(rnd(866 * f), 660);
+        QCOMPARE(FontPoints(Form1->Label1->font()), 10);
+        QCOMPARE(FontPoints(Form1->Label4->font()), 8);
+        QCOMPARE(FontPoints(Form1->Label5->font()), 8);
+    }
+    const int pageTop = rnd(37 * f);
+    if (scaled) {
+        QCOMPARE(Form1->PageControl1->geometry(),
+                 QRect(0, pageTop, outer.width(), outer.height() - pageTop - 48));
+        QCOMPARE(Form1->ScrollBox1->size(), Form1->PageControl1->size() - QSize(10, 9));
+        QCOMPARE(Form1->Label4->x() + Form1->Label4->width(), outer.width() - 20);
+    } else {
+        QCOMPARE(Form1->PageControl1->geometry(), QRect(0, 37, 850, 933));
+        QCOMPARE(Form1->Label4->x(), 670);
+    }
+    const int lefts[] = {32, 336, 568, 32};
+    const int points[] = {13, 13, 13, 11};
+    const AutoLabel* labels[] = {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label5};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(labels[i]->x(), rnd(lefts[i] * f));
+        QCOMPARE(FontPoints(labels[i]->font()), rnd(points[i] * f));
+    }
+    QCOMPARE(FontPoints(Form1->Label4->font()), rnd(10 * f));
+    // Only the first build, from the showing, uses the factor.
+    VerifyQuestionPage(f);
+
+    ProgramWorld::activate();
+    QCOMPARE(ScaleX, 1.0);
+    VerifyQuestionPage(1);
+    QCOMPARE(Form1->frameGeometry().size(), outer);
+    ProgramWorld::activate();
+    QCOMPARE(Form1->frameGeometry().size(), outer);
+    QVERIFY(capture_->errors.isEmpty());
+}
+
+void TestMainWindow::windowShowsWhenTheFirstBuildFails()
+{
+    world_->start();
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(capture_->errors,
+             QStringList({QStringLiteral("File not found."), QStringLiteral("File not found.")}));
+    QVERIFY(QuestRows.empty());
+    QVERIFY(!RecommendImage && !RecommendLabel);
+    QVERIFY(Form1->Label5->isVisible());
+}
+
+void TestMainWindow::failedBuildKeepsWhatWasBuilt_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("keepsPreviousRows");
+    QTest::newRow("List.txt missing") << "no list"
+                                      << "File not found." << true;
+    QTest::newRow("count not a number") << "bad count"
+                                        << "Invalid numeric input." << true;
+    QTest::newRow("button.png missing")
+        << "no picture"
+        << "Не удалось открыть файл рисунка \"button.png\"" << false;
+    QTest::newRow("button.png not a PNG")
+        << "not a picture"
+        << "Файл \"button.png\" не является рисунком PNG." << false;
+}
+
+void TestMainWindow::failedBuildKeepsWhatWasBuilt()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    QFETCH(bool, keepsPreviousRows);
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->start();
+    QVERIFY(capture_->errors.isEmpty());
+    QList<QPointer<QWidget>> previous;
+    for (const QuestRow& row : QuestRows)
+        previous << row.Label << row.Image << row.Combo;
+    previous << RecommendImage << RecommendLabel;
+    Form1->Label5->hide();
+
+    if (failure == QLatin1String("no list"))
+        RemoveFile(QStringLiteral("List.txt"));
+    else if (failure == QLatin1String("bad count"))
+        PutFixture(QStringLiteral("lists/badcount.txt"), QStringLiteral("List.txt"));
+    else if (failure == QLatin1String("no picture"))
+        RemoveFile(QStringLiteral("button.png"));
+    else
+        PutFixture(QStringLiteral("notpng.png"), QStringLiteral("button.png"));
+    ProgramWorld::activate();
+
+    QCOMPARE(capture_->errors, QStringList{message});
+    QVERIFY(Form1->Label5->isVisible());
+    if (keepsPreviousRows) {
+        for (const QPointer<QWidget>& control : previous)
+            QVERIFY(!control.isNull());
+        VerifyQuestionPage(1);
+    } else {
+        // The first row got its label and an empty plate; nothing after them exists.
+        QCOMPARE(static_cast<int>(QuestRows.size()), 3);
+        QVERIFY(QuestRows[0].Label && QuestRows[0].Image && !QuestRows[0].Combo);
+        QVERIFY(!QuestRows[0].Image->hasImage());
+        for (int i = 1; i < 3; ++i)
+            QVERIFY(!QuestRows[i].Label && !QuestRows[i].Image && !QuestRows[i].Combo);
+        QVERIFY(!RecommendImage && !RecommendLabel);
+        QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), 1);
+        QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), 1);
+        QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), 0);
+    }
+
+    // With the files mended the next build replaces exactly what exists.
+    world_->seed(QStringLiteral("lists/three.txt"));
+    capture_->clear();
+    ProgramWorld::activate();
+    QVERIFY(capture_->errors.isEmpty());
+    VerifyQuestionPage(1);
+}
+
+void TestMainWindow::rebuildKeepsAnswersOfAnUnchangedList_data()
+{
+    QTest::addColumn<QString>("newList");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("same list") << "lists/three.txt" << true;
+    QTest::newRow("an answer added") << "lists/changedanswers.txt" << false;
+    QTest::newRow("a question reworded") << "lists/changedtext.txt" << false;
+    QTest::newRow("a question less") << "lists/twoofthree.txt" << false;
+}
+
+void TestMainWindow::rebuildKeepsAnswersOfAnUnchangedList()
+{
+    QFETCH(QString, newList);
+    QFETCH(bool, kept);
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->start();
+    const QList<int> chosen{0, 1, 0};
+    Choose(chosen);
+    PutFixture(newList, QStringLiteral("List.txt"));
+    ProgramWorld::activate();
+    VerifyQuestionPage(1);
+    QCOMPARE(ChosenIndexes(), kept ? chosen : LastAnswers());
+}
+
+void TestMainWindow::reloadResetsThePage_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::newRow("thirty questions") << 30;
+    QTest::newRow("no questions") << 0;
+}
+
+void TestMainWindow::reloadResetsThePage()
+{
+    QFETCH(int, questions);
+    world_->seed(QStringLiteral("lists/none.txt"));
+    WriteLongList(questions);
+    world_->start();
+    QCOMPARE(static_cast<int>(QuestRows.size()), questions);
+    QList<int> first;
+    for (int i = 0; i < questions; ++i)
+        first << 0;
+    Choose(first);
+    Form1->ScrollBox1->setVertPosition(300);
+    QCOMPARE(Form1->ScrollBox1->vertPosition(), questions ? 300 : 0);
+    Form1->CheckAnswer(RecommendImage);
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
+    QVERIFY(Form1->Label5->isHidden());
+
+    QPointer<PlainCombo> kept = questions ? QuestRows[0].Combo : nullptr;
+    Form1->N3->trigger();
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
+    QCOMPARE(Form1->ScrollBox1->vertPosition(), 0);
+    QVERIFY(Form1->Label5->isVisible());
+    QCOMPARE(ChosenIndexes(), LastAnswers());
+    // Nothing is rebuilt.
+    if (questions)
+        QCOMPARE(QuestRows[0].Combo, kept.data());
+    // The reset answers stay reset when the unchanged list is built again.
+    ProgramWorld::activate();
+    QCOMPARE(ChosenIndexes(), LastAnswers());
+}
+
+void TestMainWindow::control0TakesTheFocusAway()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->start();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    PlainCombo* combo = QuestRows[1].Combo;
+    combo->setFocus();
+    QVERIFY(combo->hasFocus());
+    // The user picking an answer ends with the focus off the list.
+    emit combo->activated(0);
+    QVERIFY(!combo->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), Form1);
+
+    combo->setFocus();
+    Form1->Control0(Form1->ScrollBox1);
+    QCOMPARE(QApplication::focusWidget(), Form1);
+}
+
+void TestMainWindow::control0LeavesAnotherActiveWindowAlone()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->start();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    PlainCombo* combo = QuestRows[1].Combo;
+    combo->setFocus();
+
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    QCOMPARE(QApplication::focusWidget(), &other);
+    QCOMPARE(Form1->focusWidget(), combo);
+    Form1->Control0(combo);
+    QVERIFY(Form1->focusWidget() == nullptr);
+    QCOMPARE(QApplication::activeWindow(), &other);
+    QCOMPARE(QApplication::focusWidget(), &other);
+}
+
+void TestMainWindow::editorCommandDisablesTheMainWindowOnly()
+{
+    world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
+    world_->start(Edition::Administrator);
+    Form1->N1->trigger();
+    QVERIFY(Form2->isVisible());
+    QVERIFY(Form2->isEnabled());
+    QVERIFY(Form3->isEnabled());
+    QVERIFY(!Form1->isEnabled());
+    // Its close button does nothing while the editor is open.
+    QVERIFY(!Form1->close());
+    QVERIFY(Form1->isVisible());
+    Form1->setEnabled(true);
+}
+
+void TestMainWindow::aboutCommandShowsTheAboutWindow()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->start();
+    Form1->N4->trigger();
+    QVERIFY(Form3->isVisible());
+    QVERIFY(Form1->isEnabled());
+    Form1->N4->trigger();
+    QVERIFY(Form3->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,212 @@
+// The results page: the texts that match the chosen answers, in file order with a blank line
+// after each, the box sized to its lines, the back plate under it, the way back, and what a
+// missing file leaves.
+
+#include "mainwindowtesttools.h"
+
+#include "kit/memo.h"
+#include "kit/pagecontrol.h"
+#include "kit/rounding.h"
+
+#include <memory>
+
+namespace {
+
+void ShowResults()
+{
+    QTest::mouseClick(RecommendImage, Qt::LeftButton);
+}
+
+// Checks the box's height and the back plate with its caption below it.
+void VerifyResultsLayout()
+{
+    const Memo* notes = Form1->Notes;
+    QCOMPARE(notes->pos(), QPoint(28, 16));
+    QCOMPARE(Form1->ScrollBox2->size(), Form1->ScrollBox1->size());
+    QCOMPARE(notes->width(), Form1->ScrollBox2->width() - 40);
+    QCOMPARE(notes->height(), (notes->displayedLineCount() + 1) * notes->displayedLineHeight());
+    QVERIFY(BackImage && BackLabel);
+    const QRect plate(Form1->ScrollBox2->width() - 124 - 17, 16 + notes->height() + 20, 124, 40);
+    QCOMPARE(BackImage->geometry(), plate);
+    QCOMPARE(BackLabel->caption(), QStringLiteral("Назад"));
+    QCOMPARE(FontPoints(BackLabel->font()), 12);
+    QCOMPARE(BackLabel->pos(), QPoint(rnd((124 - BackLabel->width()) / 2.0) + plate.left() - 2,
+                                      rnd((40 - BackLabel->height()) / 2.0) + plate.top() - 3));
+    QCOMPARE(CountOn<Picture>(Form1->ScrollBox2), 1);
+    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox2), 1);
+}
+
+// The texts of results/textsFile.txt, in file order; one.txt holds the first, wrapped.txt the
+// third.
+const QStringList AllTexts{
+    QStringLiteral("Пейте больше тёплой жидкости."),
+    QStringLiteral("Кашель пройдёт быстрее, если дышать влажным воздухом."),
+    QStringLiteral("При высокой температуре пейте жаропонижающее средство, которое вам уже "
+                   "подходило раньше, и вызовите врача на дом, если температура держится дольше "
+                   "трёх дней или растёт, несмотря на лекарство, или если появились новые жалобы."),
+    QStringLiteral("Вы, скорее всего, справитесь с болезнью дома.")};
+
+} // namespace
+
+class TestResultsPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitUiTestCase(); }
+    void init();
+    void cleanup();
+
+    void matchingTextsAreListed_data();
+    void matchingTextsAreListed();
+    void backKeepsTheAnswers();
+    void showingTwiceGivesOneBackPlate();
+    void missingTextsAtFirstVisit();
+    void missingPictureLeavesNoWayBack();
+
+private:
+    std::unique_ptr<MessageCapture> capture_;
+    std::unique_ptr<ProgramWorld> world_;
+};
+
+void TestResultsPage::init()
+{
+    capture_ = std::make_unique<MessageCapture>();
+    world_ = std::make_unique<ProgramWorld>();
+}
+
+void TestResultsPage::cleanup()
+{
+    world_.reset();
+    capture_.reset();
+    VerifyNoWindowLeft();
+}
+
+void TestResultsPage::matchingTextsAreListed_data()
+{
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<bool>("wraps");
+    // Question 1 "Да;Нет", question 2 "Высокая;Нормальная"; the texts: always; cough "Да";
+    // high temperature (long); "Нет" or "Нормальная".
+    QTest::newRow("answers untouched")
+        << "results/textsFile.txt" << QList<int>{1, 1} << QList<int>{0, 3} << false;
+    QTest::newRow("cough") << "results/textsFile.txt" << QList<int>{0, 1} << QList<int>{0, 1, 3}
+                           << false;
+    QTest::newRow("cough and high temperature")
+        << "results/textsFile.txt" << QList<int>{0, 0} << QList<int>{0, 1, 2} << true;
+    QTest::newRow("high temperature only")
+        << "results/textsFile.txt" << QList<int>{1, 0} << QList<int>{0, 2, 3} << true;
+    QTest::newRow("nothing matches")
+        << "results/none.txt" << QList<int>{1, 1} << QList<int>{} << false;
+    QTest::newRow("one short text")
+        << "results/one.txt" << QList<int>{1, 1} << QList<int>{0} << false;
+    QTest::newRow("one wrapping text")
+        << "results/wrapped.txt" << QList<int>{1, 1} << QList<int>{2} << true;
+}
+
+void TestResultsPage::matchingTextsAreListed()
+{
+    QFETCH(QString, texts);
+    QFETCH(QList<int>, answers);
+    QFETCH(QList<int>, shown);
+    QFETCH(bool, wraps);
+    world_->seed(QStringLiteral("results/List.txt"), texts);
+    world_->start();
+    Choose(answers);
+    ShowResults();
+    QVERIFY(capture_->errors.isEmpty());
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
+    QVERIFY(Form1->Label5->isHidden());
+
+    QStringList expected;
+    for (int index : shown)
+        expected << AllTexts[index] << QString();
+    QCOMPARE(Form1->Notes->lines(), expected);
+    const int displayed = Form1->Notes->displayedLineCount();
+    if (wraps)
+        QVERIFY(displayed > expected.size());
+    else
+        QCOMPARE(displayed, expected.size());
+    VerifyResultsLayout();
+}
+
+void TestResultsPage::backKeepsTheAnswers()
+{
+    world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
+    world_->start();
+    Choose({0, 0});
+    ShowResults();
+    QTest::mouseClick(BackLabel, Qt::LeftButton);
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
+    QVERIFY(Form1->Label5->isVisible());
+    QCOMPARE(Form1->ScrollBox1->vertPosition(), 0);
+    QCOMPARE(ChosenIndexes(), QList<int>({0, 0}));
+    // The plate works as its caption does.
+    ShowResults();
+    QTest::mouseClick(BackImage, Qt::LeftButton);
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
+    QVERIFY(capture_->errors.isEmpty());
+}
+
+void TestResultsPage::showingTwiceGivesOneBackPlate()
+{
+    world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
+    world_->start();
+    Choose({0, 1});
+    ShowResults();
+    const QStringList first = Form1->Notes->lines();
+    Form1->GoBackDown(BackImage);
+    ShowResults();
+    QCOMPARE(Form1->Notes->lines(), first);
+    VerifyResultsLayout();
+    QVERIFY(capture_->errors.isEmpty());
+}
+
+void TestResultsPage::missingTextsAtFirstVisit()
+{
+    world_->seed(QStringLiteral("results/List.txt"));
+    world_->start();
+    ShowResults();
+    QCOMPARE(capture_->errors, QStringList{QStringLiteral("File not found.")});
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
+    QVERIFY(Form1->Label5->isHidden());
+    QVERIFY(Form1->Notes->lines().isEmpty());
+    QCOMPARE(Form1->Notes->geometry(), QRect(28, 16, 787, 169));
+    QVERIFY(!BackImage && !BackLabel);
+
+    // A later visit with the file back shows it; a visit without it keeps that page.
+    Form1->N3->trigger();
+    PutFixture(QStringLiteral("results/one.txt"), QStringLiteral("textsFile.txt"));
+    ShowResults();
+    const QStringList shown = Form1->Notes->lines();
+    QCOMPARE(shown, QStringList({AllTexts[0], QString()}));
+    Form1->GoBackDown(BackLabel);
+    RemoveFile(QStringLiteral("textsFile.txt"));
+    ShowResults();
+    QCOMPARE(Form1->Notes->lines(), shown);
+    VerifyResultsLayout();
+}
+
+void TestResultsPage::missingPictureLeavesNoWayBack()
+{
+    world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
+    world_->start();
+    RemoveFile(QStringLiteral("button.png"));
+    ShowResults();
+    QCOMPARE(capture_->errors,
+             QStringList{QStringLiteral("Не удалось открыть файл рисунка \"button.png\"")});
+    QCOMPARE(Form1->Notes->lines(), QStringList({AllTexts[0], QString(), AllTexts[3], QString()}));
+    QVERIFY(BackImage && !BackImage->hasImage());
+    QVERIFY(!BackLabel);
+    QVERIFY(Form1->Label5->isHidden());
+
+    // The next visit replaces exactly the plate that exists.
+    Form1->N3->trigger();
+    PutFixture(QStringLiteral("button.png"), QStringLiteral("button.png"));
+    ShowResults();
+    VerifyResultsLayout();
+}
+
+QTEST_MAIN(TestResultsPage)
+#include "test_resultspage.moc"
