@@ -1,0 +1,30 @@
+// The program's start: one executable per edition, both built from this file.
+#include "startup.h"
+
+#include "kit/fonts.h"
+#include "textfile.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#ifndef SYMPTRA_ADMIN_EDITION
+#error "SYMPTRA_ADMIN_EDITION (0 for the user edition, 1 for the administrator edition) is not set"
+#endif
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("symptra"));
+    QApplication::setApplicationVersion(QStringLiteral(SYMPTRA_VERSION));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(ProgramIcon());
+    RegisterFonts();
+    // The text files are in the locale's character set, taken once now.
+    SetCodePageFromLocale();
+
+    CreateForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User);
+    ShowMainWindow();
+    const int result = QApplication::exec();
+    DestroyForms();
+    return result;
+}
