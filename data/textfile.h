@@ -54,6 +54,9 @@ public:
     void skipLine();
     // readLine followed by skipLine.
     std::u16string readWholeLine();
+    // readWholeLine before its conversion: the line's bytes in the code page, CRs dropped.
+    // The view holds until the next step of this reader.
+    std::string_view readWholeLineBytes();
     bool atEnd() const;
     void close(); // releases the file early; the destructor does it otherwise
 
@@ -61,9 +64,13 @@ private:
     std::string bytes_;
     std::size_t pos_ = 0;
     int fd_ = -1;
+    std::string withoutCr_; // a line that held a lone CR
 };
 
 // The text of a file being written: CR LF after every line, no byte-order mark.
+// The writer of a SaveFile passes its text on to the temporary file in blocks as it grows, so
+// that a step may fail with the IoError of a full disk; bytes() then holds what is not passed
+// on yet. A writer of its own keeps all of its text in bytes().
 class TextWriter {
 public:
     void write(std::u16string_view text);
@@ -73,14 +80,19 @@ public:
     const std::string& bytes() const { return bytes_; }
 
 private:
+    friend class SaveFile;
+    void passOnIfFull();
+    void passOn(); // all of bytes() to the file
+
     std::string bytes_;
+    int file_ = -1;
 };
 
 // The replacement of one file. Opening locks the target and checks that it can be replaced
 // (a read-only file or a directory of that name gives 5, a missing folder 3, another copy of
-// the program holding it open 32); commit writes a temporary file beside it, flushes it to disk
-// and renames it over the target. Until commit the target is untouched; a failed or abandoned
-// replacement leaves no temporary file behind.
+// the program holding it open 32), and creates a temporary file beside it for out(); commit
+// flushes that file to disk and renames it over the target. Until commit the target is
+// untouched; a failed or abandoned replacement leaves no temporary file behind.
 class SaveFile {
 public:
     explicit SaveFile(const std::filesystem::path& target);
@@ -97,9 +109,16 @@ public:
     static void commitTogether(SaveFile& first, SaveFile& second);
 
 private:
+    void finishTemporary();  // written out, flushed to disk and closed
+    void discard() noexcept; // removes the temporary file and lets the target go
+    void unlock() noexcept;
+
     std::filesystem::path target_;
+    std::filesystem::path destination_; // the target with a symbolic link followed
+    std::filesystem::path temporary_;   // empty once renamed or removed
     TextWriter out_;
     int lockFd_ = -1;
+    int temporaryFd_ = -1;
 };
 
 // Finishes a save of two files that was interrupted between its renames, if one was.

@@ -1,0 +1,60 @@
+#include "questionnaire.h"
+
+#include "splitstring.h"
+#include "textcodec.h"
+
+std::uint8_t ReadCount(TextReader& in)
+{
+    // The count is one byte: 300 reads as 44, -1 as 255.
+    const auto count =
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(in.readNumber()) & 0xFF);
+    in.skipLine();
+    return count;
+}
+
+void ReadQuest(TextReader& in, quest& q)
+{
+    q.text = in.readWholeLine();
+    if (CodePageIsUtf8())
+        SplitBytesInto(q.answers, in.readWholeLineBytes(), ';');
+    else
+        SplitStringInto(q.answers, in.readWholeLine(), u';');
+}
+
+void ReadQuestList(questList& list, const std::filesystem::path& file)
+{
+    TextReader in(file);
+    const std::uint8_t count = ReadCount(in);
+    list.n = count;
+    list.questions.resize(count);
+    for (quest& q : list.questions)
+        ReadQuest(in, q);
+}
+
+void WriteQuestList(const questList& list, TextWriter& out)
+{
+    // Written as read back: more than 255 of either would not survive the one-byte count.
+    if (list.questions.size() > MaxEntries)
+        throw std::length_error("Больше 255 вопросов");
+    out.writeNumber(static_cast<std::int32_t>(list.questions.size()));
+    out.endLine();
+    for (const quest& q : list.questions) {
+        if (q.answers.size() > MaxEntries)
+            throw std::length_error("Больше 255 ответов у одного вопроса");
+        out.write(q.text);
+        out.endLine();
+        for (std::size_t i = 0; i < q.answers.size(); ++i) {
+            if (i > 0)
+                out.writeChar(u';');
+            out.write(q.answers[i]);
+        }
+        out.endLine();
+    }
+}
+
+void WriteQuestList(const questList& list, const std::filesystem::path& file)
+{
+    SaveFile save(file);
+    WriteQuestList(list, save.out());
+    save.commit();
+}

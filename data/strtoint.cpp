@@ -1,0 +1,30 @@
+#include "questionnaire.h"
+
+#include "integerparse.h"
+#include "utf8.h"
+
+ConvertError::ConvertError(const std::u16string& text)
+    : std::runtime_error("\"" + ToUtf8(text) + "\" не является целым числом")
+{
+}
+
+bool TryStrToInt(const std::u16string& s, std::int32_t& value)
+{
+    const char16_t* p = s.data();
+    const char16_t* const end = p + s.size();
+    while (p < end && *p == u' ')
+        ++p;
+    const auto parsed = ParseInteger(p, end);
+    if (!parsed)
+        return false;
+    value = *parsed;
+    return true;
+}
+
+std::int32_t StrToInt(const std::u16string& s)
+{
+    std::int32_t value = 0;
+    if (!TryStrToInt(s, value))
+        throw ConvertError(s);
+    return value;
+}

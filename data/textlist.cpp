@@ -1,0 +1,55 @@
+#include "questionnaire.h"
+
+#include <algorithm>
+
+void ReadTex(TextReader& in, tex& t, int questionCount)
+{
+    t.text = in.readWholeLine();
+    // Codes may run over several lines; with no questions the list keeps what it held.
+    // Entry j exists before its code is read, so a failing code leaves j + 1 entries.
+    if (questionCount > 0) {
+        t.answers.reserve(static_cast<std::size_t>(questionCount));
+        if (t.answers.size() > 1)
+            t.answers.resize(1);
+    }
+    for (std::size_t j = 0; j < static_cast<std::size_t>(std::max(questionCount, 0)); ++j) {
+        if (j == t.answers.size())
+            t.answers.push_back(0);
+        t.answers[j] = in.readNumber();
+    }
+    in.skipLine();
+}
+
+void ReadTextList(textList& list, int questionCount, const std::filesystem::path& file)
+{
+    TextReader in(file);
+    const std::uint8_t count = ReadCount(in);
+    list.n = count;
+    list.texts.resize(count);
+    for (tex& t : list.texts)
+        ReadTex(in, t, questionCount);
+}
+
+void WriteTextList(const textList& list, TextWriter& out)
+{
+    if (list.texts.size() > MaxEntries)
+        throw std::length_error("Больше 255 текстов");
+    out.writeNumber(static_cast<std::int32_t>(list.texts.size()));
+    out.endLine();
+    for (const tex& t : list.texts) {
+        out.write(t.text);
+        out.endLine();
+        for (const std::int32_t code : t.answers) {
+            out.writeNumber(code);
+            out.writeChar(u' ');
+        }
+        out.endLine();
+    }
+}
+
+void WriteTextList(const textList& list, const std::filesystem::path& file)
+{
+    SaveFile save(file);
+    WriteTextList(list, save.out());
+    save.commit();
+}

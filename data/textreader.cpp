@@ -1,0 +1,197 @@
+#include "textfile.h"
+
+#include "integerparse.h"
+#include "savemarker.h"
+#include "textcodec.h"
+#include "uniquefd.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr char CtrlZ = 26;
+constexpr std::size_t MaxNumberLength = 32;
+
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+bool isDirectory(const std::filesystem::path& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string readAll(int fd, std::size_t sizeHint)
+{
+    std::string bytes;
+    bytes.resize(sizeHint + 1);
+    std::size_t done = 0;
+    while (true) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError::fromErrno(errno);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+} // namespace
+
+TextReader::TextReader(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = FolderOf(file);
+    FinishInterruptedSaveIfMarked(folder);
+
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        const int error = errno;
+        // A file in a folder that does not exist is a wrong name, not a missing file.
+        if (error == ENOENT && !isDirectory(folder))
+            throw IoError(3);
+        throw IoError::fromErrno(error);
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        throw IoError::fromErrno(errno);
+    if (S_ISDIR(st.st_mode))
+        throw IoError(5);
+    // Shared, so that a save in another copy of the program is refused while this one reads.
+    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
+        throw IoError::fromErrno(errno);
+
+    bytes_ = readAll(fd.get(), static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+    if (const auto end = bytes_.find(CtrlZ); end != std::string::npos)
+        bytes_.resize(end);
+    fd_ = fd.release();
+}
+
+TextReader::~TextReader()
+{
+    close();
+}
+
+void TextReader::close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool TextReader::atEnd() const
+{
+    return pos_ >= bytes_.size();
+}
+
+std::int32_t TextReader::readNumber()
+{
+    const char* const data = bytes_.data();
+    const char* const end = data + bytes_.size();
+    const char* p = data + pos_;
+    while (p < end && isBlank(*p))
+        ++p;
+    if (p == end) {
+        pos_ = bytes_.size();
+        return 0;
+    }
+    const char* const start = p;
+    // Most tokens are codes of a few decimal digits with or without a minus: those are read
+    // eight bytes at a time, without a branch on their length.
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    if (std::endian::native == std::endian::little && end - p >= 9) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        // A byte below '0' borrows from the next, but no digit stands after the first non-digit.
+        const std::uint64_t shifted = chunk - 0x3030303030303030ull;
+        const std::uint64_t nonDigit =
+            (shifted | (shifted + 0x7676767676767676ull)) & 0x8080808080808080ull;
+        const int digits = nonDigit ? std::countr_zero(nonDigit) / 8 : 8;
+        if (digits > 0 && digits < 8 && isBlank(p[digits])) {
+            std::uint64_t v = chunk << (8 * (8 - digits)); // leading zeros in front
+            v = ((v & 0x0F000F000F000F00ull) >> 8) + (v & 0x000F000F000F000Full) * 10;
+            v = ((v & 0x00FF000000FF0000ull) >> 16) + (v & 0x000000FF000000FFull) * 100;
+            v = ((v & 0x0000FFFF00000000ull) >> 32) + (v & 0x000000000000FFFFull) * 10000;
+            pos_ = static_cast<std::size_t>(p + digits - data);
+            const auto magnitude = static_cast<std::int32_t>(v);
+            return negative ? -magnitude : magnitude;
+        }
+    }
+    p = start;
+    while (p < end && !isBlank(*p) && static_cast<std::size_t>(p - start) < MaxNumberLength)
+        ++p;
+    pos_ = static_cast<std::size_t>(p - data);
+    const auto parsed = ParseInteger(start, p);
+    if (!parsed)
+        throw IoError(106);
+    return *parsed;
+}
+
+namespace {
+
+// The bytes of the line at pos, its line end excluded and its CRs dropped: a CR before the LF
+// belongs to the line end, and a lone CR is dropped as well.
+std::string_view lineAt(const std::string& bytes, std::size_t& pos, std::string& withoutCr)
+{
+    const char* begin = bytes.data() + pos;
+    const std::size_t left = bytes.size() - pos;
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', left));
+    const std::size_t length = lf ? static_cast<std::size_t>(lf - begin) : left;
+    pos += length;
+    std::string_view line(begin, length);
+    if (lf && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (line.find('\r') == std::string_view::npos)
+        return line;
+    withoutCr.clear();
+    std::copy_if(line.begin(), line.end(), std::back_inserter(withoutCr),
+                 [](char c) { return c != '\r'; });
+    return withoutCr;
+}
+
+} // namespace
+
+std::u16string TextReader::readLine()
+{
+    std::u16string line;
+    AppendDecodedText(line, lineAt(bytes_, pos_, withoutCr_));
+    return line;
+}
+
+std::string_view TextReader::readWholeLineBytes()
+{
+    const std::string_view line = lineAt(bytes_, pos_, withoutCr_);
+    skipLine();
+    return line;
+}
+
+void TextReader::skipLine()
+{
+    const std::size_t lf = bytes_.find('\n', pos_);
+    pos_ = lf == std::string::npos ? bytes_.size() : lf + 1;
+}
+
+std::u16string TextReader::readWholeLine()
+{
+    std::u16string line = readLine();
+    skipLine();
+    return line;
+}

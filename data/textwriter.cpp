@@ -1,0 +1,66 @@
+#include "textfile.h"
+
+#include "textcodec.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+
+namespace {
+
+// Large enough for few system calls, small enough to stay in the cache.
+constexpr std::size_t BlockSize = 64 * 1024;
+
+} // namespace
+
+void TextWriter::write(std::u16string_view text)
+{
+    AppendEncodedText(bytes_, text);
+    passOnIfFull();
+}
+
+void TextWriter::writeNumber(std::int32_t value)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    bytes_.append(digits, result.ptr);
+    passOnIfFull();
+}
+
+void TextWriter::writeChar(char16_t c)
+{
+    // Every code page holds ASCII as ASCII.
+    if (c < 0x80)
+        bytes_.push_back(static_cast<char>(c));
+    else
+        AppendEncodedText(bytes_, std::u16string_view(&c, 1));
+    passOnIfFull();
+}
+
+void TextWriter::endLine()
+{
+    bytes_ += "\r\n";
+    passOnIfFull();
+}
+
+void TextWriter::passOnIfFull()
+{
+    if (file_ >= 0 && bytes_.size() >= BlockSize)
+        passOn();
+}
+
+void TextWriter::passOn()
+{
+    std::string_view left(bytes_);
+    while (!left.empty()) {
+        const ssize_t written = ::write(file_, left.data(), left.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError::fromErrno(errno);
+        }
+        left.remove_prefix(static_cast<std::size_t>(written));
+    }
+    bytes_.clear();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// What the data-layer tests share: a temporary folder of each test's own, fixtures copied into
+// it, and whole files read and written as bytes.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline fs::path Fixture(const std::string& name)
+{
+    return fs::path(SYMPTRA_FIXTURES) / "data" / name;
+}
+
+// Names of everything in a folder, hidden files included.
+inline std::set<std::string> FolderEntries(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A fresh folder for one test, removed afterwards whatever the test made read-only.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "symptra-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(path_, error);
+             it != fs::recursive_directory_iterator(); it.increment(error))
+            ::chmod(it->path().c_str(), 0700);
+        fs::remove_all(path_, error);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+    // Copies a fixture in under the given name (its own name by default).
+    fs::path copy(const std::string& fixture, const std::string& as = {}) const
+    {
+        const fs::path target = path_ / (as.empty() ? fixture : as);
+        fs::copy_file(Fixture(fixture), target, fs::copy_options::overwrite_existing);
+        return target;
+    }
+
+private:
+    fs::path path_;
+};
+
+// Runs the test body with the current directory set to a folder, as the program runs.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const fs::path& folder) : old_(fs::current_path())
+    {
+        fs::current_path(folder);
+    }
+    ~CurrentDirectory() { fs::current_path(old_); }
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    fs::path old_;
+};

@@ -1,0 +1,426 @@
+// Opening, locking and replacing files: the error codes, the sharing between two copies of the
+// program, and saves that fail or are killed half-way.
+
+#include "datatesttools.h"
+#include "questionnaire.h"
+#include "savemarker.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+const questList NewQuests{1, {{u"Новый вопрос", {u"Да", u"Нет"}}}};
+const textList NewTexts{1, {{u"Новый текст", {0}}}};
+
+int errorCodeOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const IoError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+// Runs body in a child process and returns its exit status as waitpid gives it.
+int runInChild(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// Another copy of the program that holds a file open until this object goes: hold(file) runs
+// in a child process and calls held() while it has the file open.
+class OtherProcess {
+public:
+    using Hold = std::function<void(const std::function<void()>& held)>;
+
+    explicit OtherProcess(const Hold& hold)
+    {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            auto tell = [&](char result) {
+                [[maybe_unused]] auto written = ::write(ready[1], &result, 1);
+            };
+            try {
+                hold([&] {
+                    tell('y');
+                    char byte;
+                    [[maybe_unused]] auto got = ::read(release[0], &byte, 1);
+                });
+            } catch (...) {
+                tell('n');
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char result = 'n';
+        [[maybe_unused]] auto got = ::read(ready[0], &result, 1);
+        ::close(ready[0]);
+        holding_ = result == 'y';
+    }
+    ~OtherProcess() { finish(); }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    bool holding() const { return holding_; }
+    void finish()
+    {
+        if (release_ >= 0) {
+            ::close(release_);
+            release_ = -1;
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};
+
+TEST(OpeningForReading, MissingFileIs2)
+{
+    TempDir dir;
+    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "List.txt"); }), 2);
+}
+
+TEST(OpeningForReading, MissingFolderIs3)
+{
+    TempDir dir;
+    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "missing" / "List.txt"); }), 3);
+    WriteBytes(dir / "file", "x");
+    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "file" / "List.txt"); }), 3);
+}
+
+TEST(OpeningForReading, DirectoryIs5)
+{
+    TempDir dir;
+    fs::create_directory(dir / "List.txt");
+    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "List.txt"); }), 5);
+}
+
+TEST(Saving, MissingFolderIs3)
+{
+    TempDir dir;
+    EXPECT_EQ(errorCodeOf([&] { SaveFile save(dir / "missing" / "List.txt"); }), 3);
+}
+
+TEST(Saving, DirectoryOfThatNameIs5)
+{
+    TempDir dir;
+    fs::create_directory(dir / "List.txt");
+    EXPECT_EQ(errorCodeOf([&] { WriteQuestList(NewQuests, dir / "List.txt"); }), 5);
+    EXPECT_TRUE(fs::is_directory(dir / "List.txt"));
+}
+
+TEST(Saving, ReadOnlyFileIs5AndStaysUnchanged)
+{
+    TempDir dir;
+    for (const mode_t mode : {0444, 0555, 0}) {
+        const fs::path file = dir.copy("List.txt");
+        ::chmod(file.c_str(), mode);
+        EXPECT_EQ(errorCodeOf([&] { WriteQuestList(NewQuests, file); }), 5) << mode;
+        EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
+        EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
+        ::chmod(file.c_str(), 0644);
+    }
+}
+
+TEST(Saving, NewFileIsCreated)
+{
+    TempDir dir;
+    WriteQuestList(NewQuests, dir / "List.txt");
+    questList back;
+    ReadQuestList(back, dir / "List.txt");
+    EXPECT_EQ(back, NewQuests);
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
+}
+
+TEST(Saving, KeepsThePermissionsOfTheOldFile)
+{
+    TempDir dir;
+    const fs::path file = dir.copy("List.txt");
+    ::chmod(file.c_str(), 0640);
+    WriteQuestList(NewQuests, file);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(Saving, ThroughASymbolicLinkReplacesTheLinkedFile)
+{
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    dir.copy("List.txt", "real/List.txt");
+    fs::create_symlink("real/List.txt", dir / "List.txt");
+    WriteQuestList(NewQuests, dir / "List.txt");
+    EXPECT_TRUE(fs::is_symlink(dir / "List.txt"));
+    questList back;
+    ReadQuestList(back, dir / "real" / "List.txt");
+    EXPECT_EQ(back, NewQuests);
+}
+
+TEST(Saving, AbandonedSaveChangesNothing)
+{
+    TempDir dir;
+    const fs::path file = dir.copy("List.txt");
+    {
+        SaveFile save(file);
+        save.out().write(u"half");
+    }
+    EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
+}
+
+TEST(Saving, AFailedReadingLeavesTheFileFree)
+{
+    TempDir dir;
+    const fs::path file = dir.copy("list_count_glued.txt", "List.txt");
+    questList list;
+    EXPECT_THROW(ReadQuestList(list, file), IoError);
+    EXPECT_NO_THROW(WriteQuestList(NewQuests, file));
+}
+
+TEST(Saving, FullDiskIs112AndLeavesTheOldFile)
+{
+    TempDir dir;
+    const fs::path file = dir.copy("List.txt");
+    questList big;
+    big.questions.assign(200, {std::u16string(100, u'ж'), {u"Да", u"Нет"}});
+    big.n = 200;
+    // A file size limit makes writing fail the way a full disk does, for root too.
+    const int status = runInChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return errorCodeOf([&] { WriteQuestList(big, file); });
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 112);
+    EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
+}
+
+TEST(Saving, FailedPairSaveLeavesBothFiles)
+{
+    TempDir dir;
+    const fs::path list = dir.copy("List.txt");
+    const fs::path texts = dir.copy("textsFile.txt");
+    textList bigTexts;
+    bigTexts.texts.assign(200, {std::u16string(100, u'ж'), TArrInt(50, -1)});
+    bigTexts.n = 200;
+    const int status = runInChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return errorCodeOf([&] {
+            QuestionnaireSave save;
+            save.openList(list);
+            save.openTexts(texts);
+            save.commit(NewQuests, bigTexts);
+        });
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 112);
+    EXPECT_EQ(ReadBytes(list), ReadBytes(Fixture("List.txt")));
+    EXPECT_EQ(ReadBytes(texts), ReadBytes(Fixture("textsFile.txt")));
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+}
+
+TEST(Sharing, SaveWhileAnotherCopyReadsIs32)
+{
+    TempDir dir;
+    const fs::path file = dir.copy("List.txt");
+    OtherProcess reader([&](const auto& held) {
+        TextReader in(file);
+        held();
+    });
+    ASSERT_TRUE(reader.holding());
+    EXPECT_EQ(errorCodeOf([&] { WriteQuestList(NewQuests, file); }), 32);
+    EXPECT_EQ(errorCodeOf([&] {
+                  QuestionnaireSave save;
+                  save.openList(file);
+              }),
+              32);
+    EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
+    EXPECT_NO_THROW(TextReader in(file)) << "two readers share the file";
+    reader.finish();
+    EXPECT_NO_THROW(WriteQuestList(NewQuests, file));
+}
+
+TEST(Sharing, ReadWhileAnotherCopySavesIs32)
+{
+    TempDir dir;
+    const fs::path file = dir.copy("List.txt");
+    OtherProcess saver([&](const auto& held) {
+        SaveFile save(file);
+        held();
+    });
+    ASSERT_TRUE(saver.holding());
+    questList list;
+    EXPECT_EQ(errorCodeOf([&] { ReadQuestList(list, file); }), 32);
+    EXPECT_EQ(errorCodeOf([&] { SaveFile save(file); }), 32);
+    saver.finish();
+    EXPECT_NO_THROW(ReadQuestList(list, file));
+}
+
+// A save of both files killed at each of its steps: the next reading finds both files old or
+// both new, never one of each, and nothing of the save is left in the folder.
+class KilledPairSave : public testing::TestWithParam<int> {};
+
+TEST_P(KilledPairSave, NextReadingFindsBothOldOrBothNew)
+{
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt");
+    static int killAt;
+    killAt = GetParam();
+    const int status = runInChild([&] {
+        PairSaveStepHook = [](int step) {
+            if (step == killAt)
+                ::raise(SIGKILL);
+        };
+        QuestionnaireSave save;
+        save.openList(listFile);
+        save.openTexts(textsFile);
+        save.commit(NewQuests, NewTexts);
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    questList quests;
+    ReadQuestList(quests, listFile);
+    textList texts;
+    ReadTextList(texts, 1, textsFile);
+    const bool renamed = GetParam() >= 1;
+    if (renamed) {
+        EXPECT_EQ(quests, NewQuests);
+        EXPECT_EQ(texts, NewTexts);
+        EXPECT_FALSE(fs::exists(dir / ".symptra-save")) << "the reading finished the save";
+    } else {
+        EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
+        EXPECT_EQ(ReadBytes(textsFile), ReadBytes(Fixture("textsFile.txt")));
+    }
+    FinishInterruptedSave(dir.path());
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledPairSave, testing::Values(0, 1, 2, 3));
+
+TEST(PairSave, SaveStillRunningIsNotFinishedByOthers)
+{
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt");
+    OtherProcess saver([&](const auto& held) {
+        static const std::function<void()>* pause;
+        pause = &held;
+        PairSaveStepHook = [](int step) {
+            if (step == 2)
+                (*pause)();
+        };
+        QuestionnaireSave save;
+        save.openList(listFile);
+        save.openTexts(textsFile);
+        save.commit(NewQuests, NewTexts);
+    });
+    ASSERT_TRUE(saver.holding());
+    FinishInterruptedSave(dir.path());
+    EXPECT_TRUE(fs::exists(dir / ".symptra-save"));
+    EXPECT_EQ(ReadBytes(textsFile), ReadBytes(Fixture("textsFile.txt")));
+    EXPECT_EQ(FolderEntries(dir.path()).size(), 4u) << "both files, the marker, one temporary";
+    saver.finish();
+    questList quests;
+    ReadQuestList(quests, listFile);
+    textList texts;
+    ReadTextList(texts, 1, textsFile);
+    EXPECT_EQ(quests, NewQuests);
+    EXPECT_EQ(texts, NewTexts);
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+}
+
+TEST(PairSave, WritesBothFiles)
+{
+    TempDir dir;
+    dir.copy("List.txt");
+    dir.copy("textsFile.txt");
+    CurrentDirectory here(dir.path());
+    QuestionnaireSave save;
+    save.openList();
+    save.openTexts();
+    save.commit(NewQuests, NewTexts);
+    EXPECT_EQ(ReadBytes(dir / "List.txt"), "1\r\nНовый вопрос\r\nДа;Нет\r\n");
+    EXPECT_EQ(ReadBytes(dir / "textsFile.txt"), "1\r\nНовый текст\r\n0 \r\n");
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+}
+
+TEST(PairSave, TextsThatCannotBeReplacedLeaveBothFiles)
+{
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    fs::create_directory(dir / "textsFile.txt");
+    {
+        QuestionnaireSave save;
+        save.openList(listFile);
+        EXPECT_EQ(errorCodeOf([&] { save.openTexts(dir / "textsFile.txt"); }), 5);
+    }
+    EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+    EXPECT_NO_THROW(WriteQuestList(NewQuests, listFile)) << "the lock went with the save";
+}
+
+TEST(PairSave, CommitNeedsBothFilesOpen)
+{
+    TempDir dir;
+    QuestionnaireSave save;
+    save.openList(dir / "List.txt");
+    EXPECT_THROW(save.commit(NewQuests, NewTexts), std::logic_error);
+}
+
+TEST(StaleTemporaries, OnlyThoseOfDeadProcessesAreRemoved)
+{
+    TempDir dir;
+    dir.copy("List.txt");
+    const pid_t dead = [] {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(0);
+        ::waitpid(pid, nullptr, 0);
+        return pid;
+    }();
+    const std::string deadTemporary = ".List.txt.symptra-" + std::to_string(dead) + ".tmp";
+    const std::string liveTemporary = ".Other.txt.symptra-" + std::to_string(::getpid()) + ".tmp";
+    for (const auto& name : {deadTemporary, liveTemporary, std::string(".notes.tmp"),
+                             std::string(".a.symptra-x1.tmp")})
+        WriteBytes(dir / name, "half");
+    WriteQuestList(NewQuests, dir / "List.txt");
+    EXPECT_EQ(
+        FolderEntries(dir.path()),
+        (std::set<std::string>{"List.txt", liveTemporary, ".notes.tmp", ".a.symptra-x1.tmp"}));
+}
+
+} // namespace

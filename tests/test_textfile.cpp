@@ -1,0 +1,364 @@
+// The conventions every text file follows: how lines, numbers and line ends are read, what is
+// written, and the code page conversions.
+
+#include "datatesttools.h"
+#include "textfile.h"
+#include "utf8.h"
+
+#include <clocale>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One reading: the file's bytes, the steps taken (N number, L line, W whole line, S skip line,
+// E at end?) and what each step that yields something gave ("106" for the error).
+struct ReadingCase {
+    const char* name;
+    std::string bytes;
+    std::string steps;
+    std::vector<std::string> results;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadingCase& c)
+{
+    return out << c.name;
+}
+
+std::vector<std::string> runSteps(const fs::path& file, const std::string& steps)
+{
+    TextReader in(file);
+    std::vector<std::string> results;
+    for (const char step : steps) {
+        switch (step) {
+        case 'N':
+            try {
+                results.push_back(std::to_string(in.readNumber()));
+            } catch (const IoError& error) {
+                results.push_back(std::to_string(error.code()));
+                return results;
+            }
+            break;
+        case 'L':
+            results.push_back(ToUtf8(in.readLine()));
+            break;
+        case 'W':
+            results.push_back(ToUtf8(in.readWholeLine()));
+            break;
+        case 'S':
+            in.skipLine();
+            break;
+        case 'E':
+            results.push_back(in.atEnd() ? "end" : "more");
+            break;
+        }
+    }
+    return results;
+}
+
+class ReadingRules : public testing::TestWithParam<ReadingCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(ReadingRules, ReadsAsTheConventionsSay)
+{
+    const ReadingCase& c = GetParam();
+    WriteBytes(dir / "file.txt", c.bytes);
+    EXPECT_EQ(runSteps(dir / "file.txt", c.steps), c.results);
+}
+
+const std::string Token32 = std::string(30, '0') + "42";
+const std::string Token33 = std::string(32, '0') + "7";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadingRules,
+    testing::Values(ReadingCase{"CrLf", "ab\r\ncd\r\n", "WWE", {"ab", "cd", "end"}},
+                    ReadingCase{"LfOnly", "ab\ncd\n", "WWE", {"ab", "cd", "end"}},
+                    ReadingCase{"LoneCrDropped", "a\rb\r\nc\rd", "WW", {"ab", "cd"}},
+                    ReadingCase{"CrOnlyIsOneLine", "1\r2\r3\r", "NSWE", {"1", "", "end"}},
+                    ReadingCase{"CtrlZEndsFile",
+                                "ab\r\n\x1A"
+                                "cd\r\n",
+                                "WWE",
+                                {"ab", "", "end"}},
+                    ReadingCase{"CtrlZInsideLine",
+                                "ab\x1A"
+                                "cd\r\nef",
+                                "WE",
+                                {"ab", "end"}},
+                    ReadingCase{"LineEndStaysUnread", "ab\r\ncd", "LLSL", {"ab", "", "cd"}},
+                    ReadingCase{"NoLastLineEnd", "ab\r\ncd", "WWWE", {"ab", "cd", "", "end"}},
+                    ReadingCase{"MissingLinesEmpty", "", "WWNE", {"", "", "0", "end"}},
+                    ReadingCase{"NothingTrimmed", "  a b \t\r\n", "W", {"  a b \t"}},
+                    ReadingCase{"SkipDiscardsRestOfLine", "12 abc\r\n7\r\n", "NSN", {"12", "7"}},
+                    ReadingCase{"NumberPassesBlankLines", "\r\n\r\n \t 42 \r\n", "N", {"42"}},
+                    ReadingCase{
+                        "NumberTokenEndsAtBlank", "1 2\t3\r\n4", "NNNN", {"1", "2", "3", "4"}},
+                    ReadingCase{"NumberAtEndIsZero", "5\r\n", "NNN", {"5", "0", "0"}},
+                    ReadingCase{"NumberLeavesTerminatorUnread", "5\r\nab", "NLSW", {"5", "", "ab"}},
+                    ReadingCase{"NumberAfterCtrlZIsZero",
+                                "\x1A"
+                                "5",
+                                "N",
+                                {"0"}},
+                    ReadingCase{"Token32Characters", Token32 + " 1", "NN", {"42", "1"}},
+                    ReadingCase{"Token33SplitAfter32", Token33, "NN", {"0", "7"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ReadingRules,
+    testing::Values(
+        ReadingCase{"Zero", "0", "N", {"0"}}, ReadingCase{"Plus", "+5", "N", {"5"}},
+        ReadingCase{"Minus", "-5", "N", {"-5"}},
+        ReadingCase{"Max", "2147483647", "N", {"2147483647"}},
+        ReadingCase{"Min", "-2147483648", "N", {"-2147483648"}},
+        ReadingCase{"LeadingZeros", "007", "N", {"7"}},
+        ReadingCase{"HexDollar", "$FF", "N", {"255"}}, ReadingCase{"HexX", "x10", "N", {"16"}},
+        ReadingCase{"HexUpperX", "X10", "N", {"16"}}, ReadingCase{"Hex0x", "0x1f", "N", {"31"}},
+        ReadingCase{"Hex0X", "0X1F", "N", {"31"}}, ReadingCase{"HexNegative", "-$10", "N", {"-16"}},
+        ReadingCase{"HexMax", "$7FFFFFFF", "N", {"2147483647"}},
+        ReadingCase{"HexMinNegated", "-$80000000", "N", {"-2147483648"}},
+        ReadingCase{"AboveMax", "2147483648", "N", {"106"}},
+        ReadingCase{"BelowMin", "-2147483649", "N", {"106"}},
+        ReadingCase{"HexAboveMax", "$80000000", "N", {"106"}},
+        ReadingCase{"HexAllOnes", "$FFFFFFFF", "N", {"106"}},
+        ReadingCase{"HugeDecimal", "99999999999999999999", "N", {"106"}},
+        ReadingCase{"GluedSemicolon", "3;", "N", {"106"}}, ReadingCase{"Word", "abc", "N", {"106"}},
+        ReadingCase{"SignAlone", "+", "N", {"106"}}, ReadingCase{"MinusAlone", "-", "N", {"106"}},
+        ReadingCase{"DoubleSign", "--1", "N", {"106"}},
+        ReadingCase{"DollarAlone", "$", "N", {"106"}},
+        ReadingCase{"PrefixAlone", "0x", "N", {"106"}},
+        ReadingCase{"HexDigitWithoutPrefix", "1F", "N", {"106"}},
+        ReadingCase{"Exponent", "1e3", "N", {"106"}}, ReadingCase{"Decimal", "1.5", "N", {"106"}},
+        ReadingCase{"Cyrillic", "пять", "N", {"106"}},
+        ReadingCase{"ByteOrderMark",
+                    "\xEF\xBB\xBF"
+                    "3\r\n",
+                    "N",
+                    {"106"}}));
+
+// Numbers of every length and sign, between every kind of blank, near the end of the file and
+// far from it.
+TEST(ReadingNumbers, EveryLengthAndSign)
+{
+    TempDir dir;
+    std::mt19937 random(3);
+    const char* const blanks[] = {" ", "\t", "\r\n", "  ", "\n"};
+    const char* const signs[] = {"", "+", "-"};
+    std::string bytes;
+    std::vector<std::int64_t> expected;
+    for (int round = 0; round < 20; ++round) {
+        for (int length = 1; length <= 10; ++length) {
+            for (const char* sign : signs) {
+                std::string digits;
+                for (int i = 0; i < length; ++i)
+                    digits += static_cast<char>('0' + random() % 10);
+                const std::int64_t value = std::stoll(std::string(sign) + digits);
+                if (value < INT32_MIN || value > INT32_MAX)
+                    continue;
+                bytes += sign + digits + blanks[random() % 5];
+                expected.push_back(value);
+            }
+        }
+    }
+    bytes += "-12";
+    expected.push_back(-12);
+    WriteBytes(dir / "numbers.txt", bytes);
+    TextReader in(dir / "numbers.txt");
+    for (const std::int64_t value : expected)
+        ASSERT_EQ(in.readNumber(), value);
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST(TextWriter, WritesCrLfAndDecimalNumbers)
+{
+    SetCodePage("UTF-8");
+    TextWriter out;
+    out.write(u"Да");
+    out.writeChar(u';');
+    out.write(u"");
+    out.endLine();
+    for (const std::int32_t value : {0, 7, -1, -4, 2147483647, -2147483647 - 1}) {
+        out.writeNumber(value);
+        out.writeChar(u' ');
+    }
+    out.endLine();
+    EXPECT_EQ(out.bytes(), "\xD0\x94\xD0\xB0;\r\n0 7 -1 -4 2147483647 -2147483648 \r\n");
+}
+
+// A code page and what some texts are in it, both ways.
+struct CodePageCase {
+    const char* name;
+    const char* codePage;
+    std::u16string text;
+    std::string bytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const CodePageCase& c)
+{
+    return out << c.name;
+}
+
+class CodePageRoundTrip : public testing::TestWithParam<CodePageCase> {
+protected:
+    void TearDown() override { SetCodePage("UTF-8"); }
+};
+
+TEST_P(CodePageRoundTrip, EncodesAndDecodes)
+{
+    const CodePageCase& c = GetParam();
+    SetCodePage(c.codePage);
+    EXPECT_EQ(EncodeText(c.text), c.bytes);
+    EXPECT_EQ(ToUtf8(DecodeText(c.bytes)), ToUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, CodePageRoundTrip,
+    testing::Values(CodePageCase{"Utf8Ascii", "UTF-8", u"List 1;2", "List 1;2"},
+                    CodePageCase{"Utf8Cyrillic", "UTF-8", u"Привет",
+                                 "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+                    CodePageCase{"Utf8ThreeBytes", "UTF-8", u"€中", "\xE2\x82\xAC\xE4\xB8\xAD"},
+                    CodePageCase{"Utf8SurrogatePair", "UTF-8", u"a😀b",
+                                 "a\xF0\x9F\x98\x80"
+                                 "b"},
+                    CodePageCase{"Utf8LongMixed", "utf8", u"abcdefghijklmnopqrstuvwxyzЖ0123456789",
+                                 "abcdefghijklmnopqrstuvwxyz\xD0\x96"
+                                 "0123456789"},
+                    CodePageCase{"Cp1251Cyrillic", "CP1251", u"Привет", "\xCF\xF0\xE8\xE2\xE5\xF2"},
+                    CodePageCase{"Cp1251Mixed", "CP1251", u"Ёж; №5 €",
+                                 "\xA8\xE6; \xB9"
+                                 "5 \x88"}));
+
+// Characters a code page cannot hold become "?", bytes it cannot read become U+FFFD.
+struct LossCase {
+    const char* name;
+    const char* codePage;
+    std::u16string written;
+    std::string writtenBytes;
+    std::string read;
+    std::u16string readText;
+};
+
+std::ostream& operator<<(std::ostream& out, const LossCase& c)
+{
+    return out << c.name;
+}
+
+class CodePageLoss : public testing::TestWithParam<LossCase> {
+protected:
+    void TearDown() override { SetCodePage("UTF-8"); }
+};
+
+TEST_P(CodePageLoss, ReplacesWhatCannotBeConverted)
+{
+    const LossCase& c = GetParam();
+    SetCodePage(c.codePage);
+    EXPECT_EQ(EncodeText(c.written), c.writtenBytes);
+    EXPECT_EQ(ToUtf8(DecodeText(c.read)), ToUtf8(c.readText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, CodePageLoss,
+    testing::Values(
+        LossCase{"Utf8LoneHighSurrogate", "UTF-8",
+                 u"a\xD800"
+                 "b",
+                 "a?b", "\xFF", u"\xFFFD"},
+        LossCase{"Utf8LoneLowSurrogate", "UTF-8", u"\xDC00", "?", "a\xC3", u"a\xFFFD"},
+        LossCase{"Utf8ReversedPair", "UTF-8", u"\xDC00\xD800", "??", "\xE0\x80\x80",
+                 u"\xFFFD\xFFFD\xFFFD"},
+        LossCase{"Utf8EncodedSurrogate", "UTF-8", u"x", "x", "\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
+        LossCase{"Utf8CutSequence", "UTF-8", u"", "",
+                 "a\xF0\x9F\x98"
+                 "b",
+                 u"a\xFFFD"
+                 "b"},
+        LossCase{"Utf8Overlong", "UTF-8", u"", "", "\xC0\xAF", u"\xFFFD\xFFFD"},
+        LossCase{"Utf8AboveUnicode", "UTF-8", u"", "", "\xF4\x90\x80\x80",
+                 u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+        LossCase{"Cp1251Chinese", "CP1251", u"да中нет", "\xE4\xE0?\xED\xE5\xF2", "\x98", u"\xFFFD"},
+        LossCase{"Cp1251SurrogatePair", "CP1251", u"a😀b", "a?b",
+                 "a\x98"
+                 "b",
+                 u"a\xFFFD"
+                 "b"},
+        LossCase{"Cp1251LoneSurrogate", "CP1251",
+                 u"\xD800"
+                 "a\xD800",
+                 "?a?", "", u""}));
+
+TEST(CodePage, CLocaleCountsAsUtf8)
+{
+    EXPECT_EQ(CodePage(), "UTF-8");
+    ::setenv("LC_ALL", "C", 1);
+    SetCodePageFromLocale();
+    EXPECT_EQ(CodePage(), "UTF-8");
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    SetCodePageFromLocale();
+    EXPECT_EQ(CodePage(), "UTF-8");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(CodePage, RefusesAnUnknownName)
+{
+    EXPECT_THROW(SetCodePage("NO-SUCH-CODE-PAGE"), std::invalid_argument);
+    EXPECT_THROW(SetCodePage("UTF-16LE"), std::invalid_argument) << "numbers are ASCII bytes";
+    EXPECT_THROW(SetCodePage("IBM037"), std::invalid_argument);
+    EXPECT_EQ(CodePage(), "UTF-8");
+}
+
+TEST(CodePage, ReaderDecodesTheFileInTheCodePage)
+{
+    TempDir dir;
+    WriteBytes(dir / "file.txt", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n\xC4\xE0;\xCD\xE5\xF2\r\n");
+    SetCodePage("CP1251");
+    TextReader in(dir / "file.txt");
+    EXPECT_EQ(in.readWholeLine(), u"Привет");
+    EXPECT_EQ(in.readWholeLine(), u"Да;Нет");
+    SetCodePage("UTF-8");
+}
+
+struct MessageCase {
+    int code;
+    const char* message;
+};
+
+class IoErrorMessages : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(IoErrorMessages, MessageOfCode)
+{
+    EXPECT_STREQ(IoError(GetParam().code).what(), GetParam().message);
+    EXPECT_EQ(IoError(GetParam().code).code(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, IoErrorMessages,
+    testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"},
+                    MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
+                    MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
+                    MessageCase{106, "Invalid numeric input"}, MessageCase{32, "I/O error 32"},
+                    MessageCase{112, "I/O error 112"}, MessageCase{1, "I/O error 1"}));
+
+struct ErrnoCase {
+    int error;
+    int code;
+};
+
+class IoErrorFromErrno : public testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(IoErrorFromErrno, MapsToTheProgramsCodes)
+{
+    EXPECT_EQ(IoError::fromErrno(GetParam().error).code(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, IoErrorFromErrno,
+                         testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3},
+                                         ErrnoCase{EMFILE, 4}, ErrnoCase{ENFILE, 4},
+                                         ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
+                                         ErrnoCase{EISDIR, 5}, ErrnoCase{EROFS, 5},
+                                         ErrnoCase{EWOULDBLOCK, 32}, ErrnoCase{ENOSPC, 112},
+                                         ErrnoCase{EIO, EIO}));
+
+} // namespace
