@@ -245,7 +245,9 @@ void TestKit::plainComboRaisesSelectOnlyForTheUser()
     QCOMPARE(combo->currentIndex(), 2);
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.at(0).at(0).toInt(), 2);
+    combo->showPopup();
     QCOMPARE(combo->view()->sizeHintForRow(0), PlainCombo::ItemHeight);
+    combo->hidePopup();
 }
 
 void TestKit::editComboTypingClearsSelection()

@@ -39,8 +39,6 @@ public:
 PlainCombo::PlainCombo(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
-    setItemDelegate(new PlainItemDelegate(this));
-    view()->setTextElideMode(Qt::ElideNone);
     connect(this, &QComboBox::activated, this, &PlainCombo::selected);
     color_ = palette().color(QPalette::Base);
     resize(width(), ItemHeight + 6);
@@ -54,7 +52,26 @@ void PlainCombo::setColor(const QColor& color)
     palette.setColor(QPalette::Button, color);
     palette.setColor(QPalette::Window, color);
     setPalette(palette);
-    view()->setPalette(palette);
+    if (popupPrepared_)
+        view()->setPalette(palette);
+}
+
+void PlainCombo::showPopup()
+{
+    preparePopup();
+    QComboBox::showPopup();
+}
+
+// Most lists are never opened, and their popup list costs four times the list itself, so it is
+// made at the first opening.
+void PlainCombo::preparePopup()
+{
+    if (popupPrepared_)
+        return;
+    popupPrepared_ = true;
+    setItemDelegate(new PlainItemDelegate(this));
+    view()->setTextElideMode(Qt::ElideNone);
+    view()->setPalette(palette());
 }
 
 QSize PlainCombo::sizeHint() const

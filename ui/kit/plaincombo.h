@@ -20,6 +20,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void showPopup() override;
 
 signals:
     void selected(int index);
@@ -28,5 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void preparePopup();
+
     QColor color_;
+    bool popupPrepared_ = false;
 };
