@@ -7,7 +7,6 @@
 #include "kit/scrollbox.h"
 #include "textfile.h"
 
-#include <QFile>
 #include <QShowEvent>
 
 namespace {
@@ -32,6 +31,13 @@ int Bottom(const QWidget* label)
 }
 
 } // namespace
+
+// The picture is compiled into the library, whose resources register only when asked (outside
+// any namespace, as the macro declares a global function).
+static void InitAboutResources()
+{
+    Q_INIT_RESOURCE(symptra);
+}
 
 TForm3::TForm3(Edition edition, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -59,9 +65,8 @@ TForm3::TForm3(Edition edition, QWidget* owner)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 64, 64);
     Image1->setAutoSize(true);
-    // The picture is compiled into the program; a build without it shows an empty corner.
-    if (QFile::exists(AboutPicture))
-        Image1->load(AboutPicture);
+    InitAboutResources();
+    Image1->load(AboutPicture);
 
     if (edition == Edition::User) {
         Label5 = MakeLabel(this, "Label5", QStringLiteral("основано на МР#9 МЗ РФ"), 440, 49,
