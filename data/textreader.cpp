@@ -60,7 +60,8 @@ TextReader::TextReader(const std::filesystem::path& file)
     const std::filesystem::path folder = FolderOf(file);
     FinishInterruptedSaveIfMarked(folder);
 
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a pipe of that name cannot hang the program; it is refused below.
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
         const int error = errno;
         // A file in a folder that does not exist is a wrong name, not a missing file.
@@ -71,7 +72,7 @@ TextReader::TextReader(const std::filesystem::path& file)
     struct stat st;
     if (::fstat(fd.get(), &st) != 0)
         throw IoError::fromErrno(errno);
-    if (S_ISDIR(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         throw IoError(5);
     // Shared, so that a save in another copy of the program is refused while this one reads.
     if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)

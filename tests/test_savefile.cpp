@@ -116,11 +116,13 @@ TEST(OpeningForReading, MissingFolderIs3)
     EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "file" / "List.txt"); }), 3);
 }
 
-TEST(OpeningForReading, DirectoryIs5)
+TEST(OpeningForReading, DirectoryOrPipeIs5)
 {
     TempDir dir;
     fs::create_directory(dir / "List.txt");
     EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "List.txt"); }), 5);
+    ASSERT_EQ(::mkfifo((dir / "textsFile.txt").c_str(), 0644), 0);
+    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "textsFile.txt"); }), 5);
 }
 
 TEST(Saving, MissingFolderIs3)
