@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -362,6 +364,12 @@ void TestAboutWindow::readsOnlyWhenShownFromHidden()
 
     UseAbout(QStringLiteral("other.txt"));
     form->show();
+    QCOMPARE(Values(*form), first);
+    // The window system's own show event, as when the minimized window comes back.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    // sendEvent would clear the mark, so the event goes straight to the window.
+    static_cast<QObject*>(form.get())->event(&restored);
     QCOMPARE(Values(*form), first);
 
     form->close();
