@@ -75,13 +75,14 @@ AutoLabel* CreateLabel(QWidget* parent, const char* name, int left, int top, con
     return label;
 }
 
-Picture* CreateDesignPlate(QWidget* parent, const char* name, int left, int top)
+Picture* CreateDesignPlate(QWidget* parent, const char* name, int left, int top,
+                           const QImage& picture)
 {
     auto* plate = new Picture(parent);
     plate->setObjectName(QLatin1String(name));
     plate->move(left, top);
     plate->setAutoSize(true);
-    plate->setImage(QImage(QStringLiteral(":/design/plate.png")));
+    plate->setImage(picture);
     plate->hide();
     return plate;
 }
@@ -144,10 +145,11 @@ void TForm1::createControls()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     const QString tahoma = QStringLiteral("Tahoma");
-    Image1 = CreateDesignPlate(client, "Image1", 384, 56);
+    const QImage plate(QStringLiteral(":/design/plate.png"));
+    Image1 = CreateDesignPlate(client, "Image1", 384, 56, plate);
     Image1->setCenter(true);
-    Image2 = CreateDesignPlate(client, "Image2", 112, 56);
-    Image3 = CreateDesignPlate(client, "Image3", 695, 56);
+    Image2 = CreateDesignPlate(client, "Image2", 112, 56, plate);
+    Image3 = CreateDesignPlate(client, "Image3", 695, 56, plate);
     Label1 = CreateLabel(client, "Label1", 32, 63, QStringLiteral("Возраст"), -17, Plain, false);
     Label2 = CreateLabel(client, "Label2", 336, 63, QStringLiteral("Пол"), -17, Plain, false);
     Label3 =

@@ -5,10 +5,15 @@
 #include "kit/picture.h"
 #include "kit/rounding.h"
 
-void LoadPlate(Picture* plate, double scale)
+void PlateLoader::load(Picture* plate, double scale)
 {
     plate->setAutoSize(true);
-    plate->load(QStringLiteral("button.png"));
+    if (picture_.isNull()) {
+        plate->load(QStringLiteral("button.png"));
+        picture_ = plate->image();
+    } else {
+        plate->setImage(picture_);
+    }
     plate->setAutoSize(false);
     plate->setStretch(true);
     const QSize own = plate->image().size();

@@ -79,6 +79,7 @@ void TForm1::FormShow(QObject*)
     const int comboWidth = rnd(105 * s);
     const QColor comboColor = ColorFromNumber(ListColor);
 
+    PlateLoader plates;
     // The running top is 16 bits wide; a page taller than that is not supported.
     std::uint16_t top = static_cast<std::uint16_t>(rnd(20 * ScaleY));
     for (int i = 0; i < n; ++i) {
@@ -101,7 +102,7 @@ void TForm1::FormShow(QObject*)
         QuestRows[i].Image = plate;
         plate->setObjectName(QStringLiteral("QuestImage%1").arg(i));
         plate->show();
-        LoadPlate(plate, s);
+        plates.load(plate, s);
         const int plateWidth = plate->width();
         const int plateHeight = plate->height();
         const int plateLeft = ScrollBox1->width() - plateWidth - 17;
@@ -144,7 +145,7 @@ void TForm1::FormShow(QObject*)
     RecommendImage->setObjectName(QStringLiteral("RecommendImage"));
     RecommendImage->move(RecommendImage->x(), top);
     RecommendImage->show();
-    LoadPlate(RecommendImage, s);
+    plates.load(RecommendImage, s);
     RecommendImage->move(ScrollBox1->width() - RecommendImage->width() - 17, top);
     Picture* image = RecommendImage;
     connect(image, &Picture::clicked, this,

@@ -58,7 +58,7 @@ void TForm1::TabSheet2Show(QObject*)
     BackImage->setObjectName(QStringLiteral("BackImage"));
     BackImage->move(BackImage->x(), Notes->y() + Notes->height() + 20);
     BackImage->show();
-    LoadPlate(BackImage, s);
+    PlateLoader().load(BackImage, s);
     Picture* image = BackImage;
     connect(image, &Picture::clicked, this,
             [this, image] { RunGuarded([this, image] { GoBackDown(image); }); });
