@@ -52,7 +52,8 @@ inline QByteArray CrLf(const QStringList& lines)
 // One test's world: its own current folder and an editor that is not yet shown.
 class EditorWorld {
 public:
-    EditorWorld()
+    // Without an editor of its own, for tests that create all three windows as start-up does.
+    explicit EditorWorld(bool ownEditor = true) : ownEditor_(ownEditor)
     {
         QVERIFY(dir_.isValid());
         previous_ = QDir::currentPath();
@@ -60,12 +61,15 @@ public:
         EditQuests = {};
         EditTexts = {};
         EditedQuestion = 0;
-        Form2 = new TForm2(nullptr);
+        if (ownEditor_)
+            Form2 = new TForm2(nullptr);
     }
     ~EditorWorld()
     {
-        delete Form2;
-        Form2 = nullptr;
+        if (ownEditor_) {
+            delete Form2;
+            Form2 = nullptr;
+        }
         QDir::setCurrent(previous_);
     }
     EditorWorld(const EditorWorld&) = delete;
@@ -88,6 +92,7 @@ public:
     MessageCapture boxes;
 
 private:
+    bool ownEditor_;
     QTemporaryDir dir_;
     QString previous_;
 };
@@ -139,8 +144,9 @@ inline void Pick(QComboBox* list, int index)
 // Gives the question memo the focus, as a click into it does.
 inline void EnterMemo(Memo* memo)
 {
+    // A window owned by another counts as active before it has the focus, so wait for that.
     memo->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(memo->window()));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), memo->window()->windowHandle());
     if (memo->hasFocus())
         memo->clearFocus();
     memo->setFocus(Qt::MouseFocusReason);

@@ -2,6 +2,9 @@
 
 #include "editortesttools.h"
 
+#include "Unit1.h"
+#include "startup.h"
+
 #include "kit/autolabel.h"
 #include "kit/fonts.h"
 #include "kit/pagecontrol.h"
@@ -25,6 +28,7 @@ private slots:
     void savingTwiceWritesTheSameFiles();
     void failedSaveChangesNoFile_data();
     void failedSaveChangesNoFile();
+    void closingShowsTheSavedQuestionsInTheMainWindow();
 };
 
 void TestEditorSave::initTestCase()
@@ -231,6 +235,35 @@ void TestEditorSave::failedSaveChangesNoFile()
     QCOMPARE(TextsList()->count(), textsLeft);
     for (const tex& t : EditTexts.texts)
         QCOMPARE(t.answers.size(), EditQuests.questions.size());
+}
+
+void TestEditorSave::closingShowsTheSavedQuestionsInTheMainWindow()
+{
+    EditorWorld world(false);
+    world.seed("basic");
+    QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/button.png"), "button.png"));
+    CreateForms(Edition::Administrator);
+    ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QuestRows.size(), 3u);
+
+    Form1->findChild<QAction*>(QStringLiteral("N1"))->trigger();
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form1->isEnabled());
+    QVERIFY(Form2->isEnabled());
+    Pick(QuestionsList(), 0);
+    EnterMemo(QuestionMemo());
+    QuestionMemo()->setLines({"Какая температура?", "Нормальная", "Высокая"});
+    Click("Button1");
+    Click("Button5");
+    QCOMPARE(world.boxes.errors, QStringList());
+
+    QVERIFY(Form2->close());
+    QVERIFY(Form1->isEnabled());
+    QTRY_COMPARE(QuestRows[0].Label->caption(), QStringLiteral("Какая температура?"));
+    QCOMPARE(QuestRows[0].Combo->count(), 2);
+    QVERIFY(Form1->isActiveWindow());
+    DestroyForms();
 }
 
 QTEST_MAIN(TestEditorSave)
