@@ -21,6 +21,8 @@ private slots:
     void windowDescription();
     void windowSettings();
     void loadingTwiceListsEveryItemOnce();
+    void failedLoadStillOpensTheEditor_data();
+    void failedLoadStillOpensTheEditor();
     void menuChoosesPageAndDiscardsEdits_data();
     void menuChoosesPageAndDiscardsEdits();
     void closingEnablesMainWindow_data();
@@ -148,6 +150,44 @@ void TestEditorQuestions::loadingTwiceListsEveryItemOnce()
     QCOMPARE(CondRows.size(), 3u);
     QVERIFY(ConfirmButton);
     QCOMPARE(EditTexts.texts.size(), 3u);
+}
+
+void TestEditorQuestions::failedLoadStillOpensTheEditor_data()
+{
+    QTest::addColumn<QByteArray>("texts");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("textCount");
+    QTest::newRow("texts missing") << QByteArray() << "File not found." << 0;
+    QTest::newRow("count not a number") << CrLf({"два"}) << "Invalid numeric input." << 0;
+    QTest::newRow("code not a number")
+        << CrLf({"2", "Первый", "0 0 0 ", "Второй", "0 x 0 "}) << "Invalid numeric input." << 2;
+}
+
+void TestEditorQuestions::failedLoadStillOpensTheEditor()
+{
+    QFETCH(QByteArray, texts);
+    QFETCH(QString, error);
+    QFETCH(int, textCount);
+    EditorWorld world;
+    world.seed("basic");
+    if (texts.isNull())
+        QVERIFY(QFile::remove("textsFile.txt"));
+    else
+        WriteBytes("textsFile.txt", texts);
+    world.showEditor();
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(world.boxes.errors, QStringList{error});
+    QCOMPARE(EditQuests.n, 3);
+    QCOMPARE(QuestionsList()->count(), 3);
+    QCOMPARE(EditTexts.n, textCount);
+    QCOMPARE(EditTexts.texts.size(), static_cast<std::size_t>(textCount));
+    QCOMPARE(TextsList()->count(), textCount);
+    // Whatever was read can be shown without reading past a condition list.
+    if (textCount > 0) {
+        Control<PageControl>("PageControl1")->setActivePageIndex(1);
+        Pick(TextsList(), 1);
+        QCOMPARE(CondRows.size(), 3u);
+    }
 }
 
 void TestEditorQuestions::menuChoosesPageAndDiscardsEdits_data()
