@@ -262,11 +262,7 @@ void TForm1::FormCreate(QObject*)
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // A window coming back from the taskbar is no new showing.
-    if (event->spontaneous())
-        return;
-    RunGuarded([this] { FormShow(this); });
-    centring_.centre(this);
+    showing_.handle(this, event, [this] { FormShow(this); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

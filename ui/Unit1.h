@@ -6,7 +6,7 @@
 // The answers live only in the rows' lists; both pages are rebuilt from the files.
 
 #include "forms.h"
-#include "kit/windowplacement.h"
+#include "kit/windowshowing.h"
 #include "questionnaire.h"
 
 #include <QMainWindow>
@@ -130,6 +130,6 @@ private:
 
     Edition edition_;
     ActivationWatcher* watcher_ = nullptr;
-    FirstShowCentring centring_;
+    WindowShowing showing_;
     bool clickPressed_ = false;
 };

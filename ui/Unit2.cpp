@@ -168,11 +168,7 @@ void TForm2::connectEvents()
 void TForm2::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Coming back from being minimized is no new showing.
-    if (event->spontaneous())
-        return;
-    RunGuarded([this] { FormShow(this); });
-    centring_.centre(this);
+    showing_.handle(this, event, [this] { FormShow(this); });
 }
 
 void TForm2::closeEvent(QCloseEvent* event)

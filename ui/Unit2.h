@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/windowplacement.h"
+#include "kit/windowshowing.h"
 #include "questionnaire.h"
 
 #include <QMainWindow>
@@ -117,5 +117,5 @@ private:
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
 
-    FirstShowCentring centring_;
+    WindowShowing showing_;
 };

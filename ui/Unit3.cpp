@@ -133,11 +133,7 @@ void TForm3::FormShow(QObject*)
 
 void TForm3::showEvent(QShowEvent* event)
 {
-    // The window system repeats the event when a minimized window comes back; only a showing
-    // from hidden reads the file.
-    if (!event->spontaneous()) {
-        RunGuarded([this] { FormShow(this); });
-        centring_.centre(this);
-    }
+    // Only a showing from hidden reads the file, not a window coming back from being minimized.
+    showing_.handle(this, event, [this] { FormShow(this); });
     QWidget::showEvent(event);
 }

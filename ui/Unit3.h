@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms.h"
-#include "kit/windowplacement.h"
+#include "kit/windowshowing.h"
 
 #include <QWidget>
 
@@ -42,5 +42,5 @@ protected:
 private:
     void fixWidth(AutoLabel* label);
 
-    FirstShowCentring centring_;
+    WindowShowing showing_;
 };

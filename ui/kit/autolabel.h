@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "clicktracker.h"
+
 // A caption that sizes itself to its text, like the labels of the window descriptions:
 // - without word wrap it becomes as wide and as high as its one line;
 // - with word wrap it wraps at its current width, then takes the width of its widest line
@@ -48,5 +50,5 @@ private:
     bool wordWrap_ = false;
     int minWidth_ = 0;
     int maxWidth_ = 0;
-    bool pressed_ = false;
+    ClickTracker click_;
 };

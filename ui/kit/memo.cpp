@@ -12,6 +12,21 @@ namespace {
 constexpr QChar KeptLineFeed(0x2063);
 constexpr QChar KeptCarriageReturn(0x2062);
 constexpr int DocumentMargin = 2;
+// Qt wraps a run of characters that offers no break by measuring the rest of the run for every
+// line it fills, so a run of half a million characters froze the window for many seconds. Text
+// like that is no prose anyway, and breaking it anywhere is fast.
+constexpr int LongestUnbrokenRun = 1024;
+
+bool hasLongUnbrokenRun(const QString& text)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestUnbrokenRun)
+            return true;
+    }
+    return false;
+}
 
 QString toDocument(QString line)
 {
@@ -67,7 +82,10 @@ void Memo::setLines(const QStringList& lines)
         paragraphs.append(toDocument(line));
     if (!paragraphs.isEmpty())
         paragraphs.append(QString());
-    setPlainText(paragraphs.join(QLatin1Char('\n')));
+    const QString text = paragraphs.join(QLatin1Char('\n'));
+    setWordWrapMode(hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere
+                                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setPlainText(text);
 }
 
 void Memo::addLine(const QString& line)

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "clicktracker.h"
+
 // A picture failed to load: the file is missing or holds no PNG picture. what() is a Russian
 // message naming the file, in UTF-8.
 class PictureError : public std::runtime_error {
@@ -44,5 +46,5 @@ private:
     bool autoSize_ = false;
     bool stretch_ = false;
     bool center_ = false;
-    bool pressed_ = false;
+    ClickTracker click_;
 };

@@ -75,13 +75,12 @@ bool ScrollBox::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
         if (watched == content_)
-            pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            click_.press(static_cast<QMouseEvent*>(event));
         break;
     case QEvent::MouseButtonRelease:
-        if (watched == content_ && pressed_) {
-            pressed_ = false;
+        if (watched == content_ &&
+            click_.release(static_cast<QMouseEvent*>(event), content_->rect()))
             emit clicked();
-        }
         break;
     default:
         break;

@@ -2,6 +2,8 @@
 
 #include <QScrollArea>
 
+#include "clicktracker.h"
+
 // A box whose children stand on one content area and scroll together with it. Children are
 // placed in content coordinates (measured from the top of the content when it is scrolled to
 // its top); the content grows to hold every visible child, and scroll bars appear only when
@@ -34,5 +36,5 @@ private:
 
     QWidget* content_;
     bool updatePending_ = false;
-    bool pressed_ = false;
+    ClickTracker click_;
 };
