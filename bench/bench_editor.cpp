@@ -7,6 +7,8 @@
 #include "kit/editcombo.h"
 #include "kit/fonts.h"
 
+#include "benchfolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,43 +24,14 @@
 
 namespace {
 
-constexpr int Count = 255;
-constexpr int Answers = 10;
-
-void WriteFile(const QString& name, const QStringList& lines)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(name));
-    for (const QString& line : lines)
-        file.write(line.toUtf8() + "\r\n");
-}
-
-QStringList AnswerItems(int question)
-{
-    QStringList answers;
-    for (int a = 0; a < Answers; ++a)
-        answers << QStringLiteral("Ответ %1 на вопрос %2").arg(a + 1).arg(question + 1);
-    return answers;
-}
-
-QString QuestionText(int question)
-{
-    return QStringLiteral("Вопрос номер %1: как вы себя чувствуете сегодня утром?")
-        .arg(question + 1);
-}
+using namespace bench;
 
 // A working folder holding the largest questionnaire the files can describe.
-class LargeQuestionnaire {
+class LargeQuestionnaire : public WorkingFolder {
 public:
     LargeQuestionnaire()
     {
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        QStringList list{QString::number(Count)};
-        for (int q = 0; q < Count; ++q)
-            list << QuestionText(q) << AnswerItems(q).join(QLatin1Char(';'));
-        WriteFile(QStringLiteral("List.txt"), list);
+        WriteLargeQuestionList();
         QStringList texts{QString::number(Count)};
         for (int t = 0; t < Count; ++t) {
             QString codes;
@@ -72,11 +45,6 @@ public:
         }
         WriteFile(QStringLiteral("textsFile.txt"), texts);
     }
-    ~LargeQuestionnaire() { QDir::setCurrent(previous_); }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
 };
 
 void BM_EditorLoad(benchmark::State& state)

@@ -13,6 +13,8 @@
 #include "kit/memo.h"
 #include "startup.h"
 
+#include "benchfolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,31 +36,7 @@
 
 namespace {
 
-constexpr int Count = 255;
-constexpr int Answers = 10;
-
-void WriteFile(const QString& name, const QStringList& lines)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(name));
-    for (const QString& line : lines)
-        file.write(line.toUtf8() + "\r\n");
-}
-
-QStringList AnswerItems(int question)
-{
-    QStringList answers;
-    for (int a = 0; a < Answers; ++a)
-        answers << QStringLiteral("Ответ %1 на вопрос %2").arg(a + 1).arg(question + 1);
-    return answers;
-}
-
-QString QuestionText(int question)
-{
-    return QStringLiteral("Вопрос номер %1: как вы себя чувствуете сегодня утром?")
-        .arg(question + 1);
-}
+using namespace bench;
 
 QString AdviceText(int text)
 {
@@ -68,21 +46,16 @@ QString AdviceText(int text)
 }
 
 // A working folder: the sample questionnaire, or the largest one the files can describe.
-class Folder {
+class Folder : public WorkingFolder {
 public:
     explicit Folder(bool large)
     {
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         for (const char* name : {"List.txt", "textsFile.txt", "about.txt", "button.png"})
             QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/") + QLatin1String(name),
                         QLatin1String(name));
         if (!large)
             return;
-        QStringList list{QString::number(Count)};
-        for (int q = 0; q < Count; ++q)
-            list << QuestionText(q) << AnswerItems(q).join(QLatin1Char(';'));
-        WriteFile(QStringLiteral("List.txt"), list);
+        WriteLargeQuestionList();
         // Every other text matches the untouched answers (the last one of each question).
         QStringList texts{QString::number(Count)};
         for (int t = 0; t < Count; ++t) {
@@ -93,11 +66,6 @@ public:
         }
         WriteFile(QStringLiteral("textsFile.txt"), texts);
     }
-    ~Folder() { QDir::setCurrent(previous_); }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
 };
 
 void QuestionPage(benchmark::State& state)
