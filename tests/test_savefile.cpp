@@ -290,6 +290,68 @@ TEST(Sharing, ReadWhileAnotherCopySavesIs32)
     EXPECT_NO_THROW(ReadQuestList(list, file));
 }
 
+// The editor's save while the other edition holds one of the two files: reading it, or in the
+// middle of a save of its own. The save is refused with "I/O error 32" and neither file changes.
+struct HeldFile {
+    const char* file;
+    bool writing;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeldFile& held)
+{
+    return out << held.file << (held.writing ? " being written" : " being read");
+}
+
+class EditorSaveWhileHeld : public testing::TestWithParam<HeldFile> {};
+
+TEST_P(EditorSaveWhileHeld, Is32AndChangesNothing)
+{
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt");
+    const fs::path held = dir / GetParam().file;
+    OtherProcess other([&](const auto& hold) {
+        if (GetParam().writing) {
+            SaveFile save(held);
+            save.out().write(u"half");
+            hold();
+        } else {
+            TextReader in(held);
+            hold();
+        }
+    });
+    ASSERT_TRUE(other.holding());
+    const auto entriesBefore = FolderEntries(dir.path());
+
+    std::string message;
+    try {
+        QuestionnaireSave save;
+        save.openList(listFile);
+        save.openTexts(textsFile);
+        save.commit(NewQuests, NewTexts);
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), 32);
+        message = error.what();
+    }
+    EXPECT_EQ(message, "I/O error 32");
+    EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
+    EXPECT_EQ(ReadBytes(textsFile), ReadBytes(Fixture("textsFile.txt")));
+    EXPECT_EQ(FolderEntries(dir.path()), entriesBefore) << "nothing of the refused save is left";
+    other.finish();
+    EXPECT_NO_THROW({
+        QuestionnaireSave save;
+        save.openList(listFile);
+        save.openTexts(textsFile);
+        save.commit(NewQuests, NewTexts);
+    });
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, EditorSaveWhileHeld,
+                         testing::Values(HeldFile{"List.txt", false}, HeldFile{"List.txt", true},
+                                         HeldFile{"textsFile.txt", false},
+                                         HeldFile{"textsFile.txt", true}));
+
 // A save of both files killed at each of its steps: the next reading finds both files old or
 // both new, never one of each, and nothing of the save is left in the folder.
 class KilledPairSave : public testing::TestWithParam<int> {};
