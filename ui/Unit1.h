@@ -59,6 +59,8 @@ extern std::uint8_t IllnessDay;
 
 // Destroys the controls of a build that exist (a failed build leaves some out) and forgets them.
 void FreeQuestRows(QTab& rows, Picture*& image, AutoLabel*& label);
+// The answer each row's list shows, -1 where a failed build made no list.
+TArrInt ChosenAnswers(const QTab& rows);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT

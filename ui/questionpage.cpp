@@ -19,17 +19,16 @@ QString FromData(const std::u16string& text)
     return QString::fromStdU16String(text);
 }
 
-// The answers the rows' lists show, -1 where a failed build made no list.
-std::vector<int> ChosenAnswers(const QTab& rows)
+} // namespace
+
+TArrInt ChosenAnswers(const QTab& rows)
 {
-    std::vector<int> chosen;
+    TArrInt chosen;
     chosen.reserve(rows.size());
     for (const QuestRow& row : rows)
         chosen.push_back(row.Combo ? row.Combo->currentIndex() : -1);
     return chosen;
 }
-
-} // namespace
 
 void FreeQuestRows(QTab& rows, Picture*& image, AutoLabel*& label)
 {
@@ -54,7 +53,7 @@ void TForm1::FormShow(QObject*)
     // A rebuild used to throw the patient's answers away; when the list has not changed since
     // the last build, every list gets its answer back.
     const questList previousQuestions = QuestData;
-    const std::vector<int> previousAnswers = ChosenAnswers(QuestRows);
+    const TArrInt previousAnswers = ChosenAnswers(QuestRows);
 
     FreeQuestRows(QuestRows, RecommendImage, RecommendLabel);
     QuestRows.assign(n, QuestRow());

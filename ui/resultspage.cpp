@@ -35,12 +35,7 @@ void TForm1::TabSheet2Show(QObject*)
 
     ScrollBox2->resize(ScrollBox1->size());
     Notes->resize(ScrollBox2->width() - 40, Notes->height());
-    Notes->clearLines();
-
-    TArrInt chosen;
-    chosen.reserve(QuestRows.size());
-    for (const QuestRow& row : QuestRows)
-        chosen.push_back(row.Combo ? row.Combo->currentIndex() : -1);
+    const TArrInt chosen = ChosenAnswers(QuestRows);
     QStringList lines;
     for (const tex& text : TextData.texts) {
         if (TextMatches(text.answers, chosen, QuestData.n)) {
