@@ -35,6 +35,12 @@ private slots:
     void fullStopRule();
     void guardShowsEscapingExceptions();
 
+    void fontCellsFollowTheDesign_data();
+    void fontCellsFollowTheDesign();
+    void wrappedLinesStandOneCellApart();
+    void memoLinesStandOneCellApart_data();
+    void memoLinesStandOneCellApart();
+
     void labelSizesToOneLine();
     void emptyLabelIsOneLineHigh();
     void wrappedLabelKeepsFixedWidthAndGrows();
@@ -153,6 +159,92 @@ void TestKit::guardShowsEscapingExceptions()
     RunGuarded([&] { after = true; });
     QCOMPARE(capture.errors, QStringList{"Файл повреждён."});
     QVERIFY(after);
+}
+
+// One line of a label in each font of the window descriptions is as high as the design's tables
+// give it (Tahoma -11 on the window itself; 11 pt for the questions, whose worked example is a
+// one-line label 18 high).
+void TestKit::fontCellsFollowTheDesign_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("styles");
+    QTest::addColumn<int>("cell");
+    QTest::newRow("main window Label1, Tahoma -17") << "Tahoma" << -17 << int(Plain) << 21;
+    QTest::newRow("main window Label4, Tahoma -13 bold") << "Tahoma" << -13 << int(Bold) << 16;
+    QTest::newRow("main window Label5, Tahoma -15 bold") << "Tahoma" << -15 << int(Bold) << 18;
+    QTest::newRow("question label, Tahoma 11 pt")
+        << "Tahoma" << -PointsToPixels(11) << int(Plain) << 18;
+    QTest::newRow("Notes, Tahoma +17") << "Tahoma" << 17 << int(Plain) << 17;
+    QTest::newRow("About Title, Calibri -27") << "Calibri" << -27 << int(Plain) << 33;
+    QTest::newRow("About vesion, Calibri -21 underlined")
+        << "Calibri" << -21 << int(Underline) << 26;
+    QTest::newRow("About Label5, Calibri -13 underlined")
+        << "Calibri" << -13 << int(Underline) << 15;
+    QTest::newRow("About heading, Calibri -19 bold italic")
+        << "Calibri" << -19 << int(Bold | Italic) << 23;
+    QTest::newRow("About value, Calibri -19 italic") << "Calibri" << -19 << int(Italic) << 23;
+}
+
+void TestKit::fontCellsFollowTheDesign()
+{
+    QFETCH(QString, family);
+    QFETCH(int, height);
+    QFETCH(int, styles);
+    QFETCH(int, cell);
+    const QFont font = FontByHeight(family, height, styles);
+    QCOMPARE(CellHeight(font), cell);
+    // A cell height is asked for as a positive height; a negative one is the character height.
+    QCOMPARE(font.pixelSize(), height < 0 ? -height : 14);
+    QWidget parent;
+    AutoLabel label(&parent, "Данные пациента");
+    label.setFont(font);
+    QCOMPARE(label.height(), cell);
+}
+
+void TestKit::wrappedLinesStandOneCellApart()
+{
+    QWidget parent;
+    AutoLabel label(&parent);
+    label.setFont(FontByPoints("Tahoma", 11));
+    label.setWordWrap(true);
+    label.setWidthConstraints(70, 70);
+    // One word a line, each line 18 pixels high as in the worked example.
+    label.setCaption("сердца лёгких почек");
+    QCOMPARE(label.height(), 3 * 18);
+}
+
+void TestKit::memoLinesStandOneCellApart_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("cell");
+    QTest::newRow("Notes, Tahoma +17") << 17 << 17;
+    QTest::newRow("editor memo, Tahoma -13") << -13 << 16;
+}
+
+void TestKit::memoLinesStandOneCellApart()
+{
+    QFETCH(int, height);
+    QFETCH(int, cell);
+    // Where the box places its lines is known to the box only.
+    struct PlacedMemo : Memo {
+        using QPlainTextEdit::blockBoundingGeometry;
+    };
+    QWidget window;
+    auto* memo = new PlacedMemo;
+    memo->setParent(&window);
+    memo->setBorder(false);
+    memo->setFont(FontByHeight("Tahoma", height));
+    memo->resize(600, 300);
+    memo->setLines({"первая", "", "третья строка", "четвёртая"});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(memo->displayedLineHeight(), cell);
+    QList<qreal> tops;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        tops.append(memo->blockBoundingGeometry(block).top());
+    for (int i = 1; i < 4; ++i)
+        QCOMPARE(tops[i] - tops[i - 1], qreal(cell));
 }
 
 void TestKit::labelSizesToOneLine()

@@ -121,6 +121,7 @@ private slots:
     void editionMenus_data();
     void editionMenus();
     void startUpBuildsTwiceAndKeepsOneSetOfRows();
+    void oneLineQuestionFollowsTheWorkedExample();
     void rowsFollowTheLayoutRules_data();
     void rowsFollowTheLayoutRules();
     void smallScreenScalesTheWindowOnce_data();
@@ -170,6 +171,11 @@ void TestMainWindow::windowDescription()
     QCOMPARE(Form1->Label4->palette().color(QPalette::WindowText), QColor(219, 114, 109));
     QCOMPARE(Form1->Label5->caption(), QStringLiteral("Данные пациента"));
     QVERIFY(Form1->Label4->isVisible() && Form1->Label5->isVisible());
+    // One line in each label's font is as high as the design's table gives it.
+    for (const AutoLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3})
+        QCOMPARE(label->height(), 21);
+    QCOMPARE(Form1->Label4->height(), 16);
+    QCOMPARE(Form1->Label5->height(), 18);
     QCOMPARE(Form1->PageControl1->geometry(), QRect(0, 37, 850, 933));
     QCOMPARE(Form1->ScrollBox1->geometry(), QRect(0, 0, 841, 921));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
@@ -224,6 +230,20 @@ void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
     ProgramWorld::activate();
     VerifyQuestionPage(1);
     QVERIFY(capture_->errors.isEmpty());
+}
+
+// The design's worked example: factor 1, ScrollBox1 841 wide, a 124 x 40 picture and a one-line
+// question in row 0.
+void TestMainWindow::oneLineQuestionFollowsTheWorkedExample()
+{
+    world_->seed(QStringLiteral("lists/one.txt"));
+    world_->start();
+    const QuestRow& row = QuestRows.at(0);
+    QCOMPARE(row.Label->geometry(), QRect(32, 20, 660, 18));
+    QCOMPARE(row.Image->geometry(), QRect(700, 11, 124, 40));
+    QCOMPARE(row.Combo->x(), 708);
+    QCOMPARE(row.Combo->width(), 105);
+    QCOMPARE(RecommendImage->geometry(), QRect(700, 88, 124, 40));
 }
 
 void TestMainWindow::rowsFollowTheLayoutRules_data()

@@ -1,5 +1,7 @@
 #include "memo.h"
 
+#include "fonts.h"
+
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -168,7 +170,7 @@ int Memo::displayedLineCount() const
 
 int Memo::displayedLineHeight() const
 {
-    return QFontMetrics(font()).lineSpacing();
+    return CellHeight(font());
 }
 
 void Memo::setWordWrap(bool on)
