@@ -1,6 +1,7 @@
 // The toolkit layer: the behaviour the windows rely on, checked control by control.
 
 #include "kit/autolabel.h"
+#include "kit/cellfont.h"
 #include "kit/editcombo.h"
 #include "kit/fonts.h"
 #include "kit/memo.h"
@@ -11,6 +12,7 @@
 #include "kit/scrollbox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
@@ -40,6 +42,9 @@ private slots:
     void wrappedLinesStandOneCellApart();
     void memoLinesStandOneCellApart_data();
     void memoLinesStandOneCellApart();
+
+    void cellCopyRefusesBrokenFonts_data();
+    void cellCopyRefusesBrokenFonts();
 
     void labelSizesToOneLine();
     void emptyLabelIsOneLineHigh();
@@ -245,6 +250,37 @@ void TestKit::memoLinesStandOneCellApart()
         tops.append(memo->blockBoundingGeometry(block).top());
     for (int i = 1; i < 4; ++i)
         QCOMPARE(tops[i] - tops[i - 1], qreal(cell));
+}
+
+static QByteArray TahomaFile()
+{
+    QFile file(QStringLiteral(SYMPTRA_TAHOMA_DIR "/tahoma.ttf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A damaged font file in the font folder is left out, not read beyond its end.
+void TestKit::cellCopyRefusesBrokenFonts_data()
+{
+    QTest::addColumn<QByteArray>("font");
+    const QByteArray tahoma = TahomaFile();
+    QVERIFY(!tahoma.isEmpty());
+    QVERIFY(!CellCopy(tahoma).isEmpty());
+    QByteArray outside = tahoma;
+    // The first table's offset beyond the end of the file.
+    outside[12 + 8] = char(0x7F);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no font") << QByteArray("PNG and not a font at all, but long enough");
+    QTest::newRow("cut after its table directory") << tahoma.left(400);
+    QTest::newRow("a table outside the file") << outside;
+    QTest::newRow("a font collection") << QByteArray("ttcf").append(tahoma.mid(4));
+}
+
+void TestKit::cellCopyRefusesBrokenFonts()
+{
+    QFETCH(QByteArray, font);
+    QVERIFY(!ReadCellMetrics(font));
+    QVERIFY(CellCopy(font).isEmpty());
+    QVERIFY(CellCopy(font, "Kopie").isEmpty());
 }
 
 void TestKit::labelSizesToOneLine()
