@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The main window on a screen of the size given on the command line (WIDTHxHEIGHT): the whole
-window, title bar included, lies inside the screen's work area, and on screens narrower than
-1792 pixels its outer width is the design's outer width scaled by the screen's width / 1792."""
+window, title bar included, lies inside the screen's work area and is centred by its outer size,
+and on screens narrower than 1792 pixels its outer width is the design's outer width scaled by
+the screen's width / 1792."""
 
 import sys
 import unittest
@@ -31,6 +32,10 @@ class ScreenOnTheDesktop(unittest.TestCase):
             self.assertGreaterEqual(top, area[1])
             self.assertLessEqual(left + outer_width, area[0] + area[2])
             self.assertLessEqual(top + outer_height, area[1] + area[3])
+
+            # Centred on the desktop at its first showing, by its outer size.
+            self.assertEqual(left, max(0, width // 2 - outer_width // 2))
+            self.assertEqual(top, max(0, height // 2 - outer_height // 2))
 
             frame_left, frame_right = geometry.frame[0], geometry.frame[1]
             design_outer_width = MAIN_CLIENT[0] + frame_left + frame_right
