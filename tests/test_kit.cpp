@@ -1,5 +1,6 @@
 // The toolkit layer: the behaviour the windows rely on, checked control by control.
 
+#include "kit/activation.h"
 #include "kit/autolabel.h"
 #include "kit/cellfont.h"
 #include "kit/editcombo.h"
@@ -13,11 +14,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -60,6 +63,9 @@ private slots:
     void memoLines();
     void memoKeepsLoneLineBreaksInsideALine();
     void memoCountsDisplayedLines();
+
+    void activationComesBackFromOwnWindows_data();
+    void activationComesBackFromOwnWindows();
 
     void pageControlRaisesShowOnlyOnChange();
     void scrollBoxRangeFollowsChildren();
@@ -460,6 +466,44 @@ void TestKit::memoCountsDisplayedLines()
     // The document holds one empty paragraph after the last line break, which is not a line.
     QCOMPARE(memo->displayedLineCount(), shown - 1);
     QVERIFY(memo->displayedLineCount() > 4);
+}
+
+// The focus moving between the program's windows and other programs ("other": no window of the
+// program has it), and how often the main window's activation runs.
+void TestKit::activationComesBackFromOwnWindows_data()
+{
+    QTest::addColumn<QStringList>("focus");
+    QTest::addColumn<int>("activations");
+    QTest::newRow("back from an own window") << QStringList{"main", "own", "main"} << 1;
+    QTest::newRow("back from an own window through another program")
+        << QStringList{"main", "own", "other", "main"} << 1;
+    QTest::newRow("another program twice in between")
+        << QStringList{"main", "own", "other", "other", "main"} << 1;
+    QTest::newRow("back from another program") << QStringList{"main", "other", "main"} << 0;
+    QTest::newRow("back from a message box") << QStringList{"main", "box", "other", "main"} << 0;
+    QTest::newRow("twice back from own windows")
+        << QStringList{"main", "own", "main", "own", "other", "main"} << 2;
+}
+
+void TestKit::activationComesBackFromOwnWindows()
+{
+    QFETCH(QStringList, focus);
+    QFETCH(int, activations);
+    QWidget main;
+    QWidget own;
+    QWidget box;
+    for (QWidget* window : {&main, &own, &box})
+        window->winId();
+    ActivationWatcher watcher(&main);
+    watcher.addOwnWindow(&own);
+    QSignalSpy activated(&watcher, &ActivationWatcher::activated);
+    const QHash<QString, QWindow*> windows{{"main", main.windowHandle()},
+                                           {"own", own.windowHandle()},
+                                           {"box", box.windowHandle()},
+                                           {"other", nullptr}};
+    for (const QString& step : focus)
+        emit qGuiApp->focusWindowChanged(windows.value(step));
+    QCOMPARE(activated.count(), activations);
 }
 
 void TestKit::pageControlRaisesShowOnlyOnChange()

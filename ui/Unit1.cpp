@@ -345,6 +345,8 @@ void TForm1::ScaleToScreen()
 void TForm1::N1Click(QObject*)
 {
     Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
     setEnabled(false);
     // Disabling a window disables its child windows too; the editor and the About window must
     // stay usable while the main window waits for the editor.

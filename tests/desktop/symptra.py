@@ -136,6 +136,12 @@ class Session:
         self.desktop.click(geometry.x + geometry.width // 3, geometry.y + top + height // 2)
         wait_until(lambda: popup not in self.program.windows(), what="the menu to close")
 
+    def close_box(self, window):
+        """Clicks the close box at the right end of the window's title bar."""
+        geometry = self.desktop.wait_framed(window)
+        left, top, width, _ = geometry.outer
+        self.desktop.click(left + width - 1 - geometry.frame[1] - 8, top + geometry.frame[2] // 2)
+
     # The question page
 
     def lists(self, window, image=None):

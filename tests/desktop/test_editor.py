@@ -67,6 +67,16 @@ class EditorOnTheDesktop(unittest.TestCase):
             wait_until(lambda: len(session.lists(window)) == len(old_list) + 1,
                        what="the new question on the question page")
 
+            # Opened again and closed with its close box.
+            session.choose_menu(window, 0, 0)
+            editor = session.program.window("Администратор")
+            wait_until(lambda: desktop.active_window() == editor, what="the editor again")
+            session.close_box(editor)
+            wait_until(lambda: editor not in session.program.windows(), what="the editor to "
+                       "close")
+            wait_until(lambda: desktop.active_window() == window, what="the main window to be "
+                       "active after the close box")
+
 
 if __name__ == "__main__":
     run_tests()
