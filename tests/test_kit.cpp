@@ -13,10 +13,12 @@
 #include "kit/scrollbox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -63,6 +65,8 @@ private slots:
     void memoLines();
     void memoKeepsLoneLineBreaksInsideALine();
     void memoCountsDisplayedLines();
+    void memoStartsWholeLines_data();
+    void memoStartsWholeLines();
 
     void activationComesBackFromOwnWindows_data();
     void activationComesBackFromOwnWindows();
@@ -504,6 +508,50 @@ void TestKit::activationComesBackFromOwnWindows()
     for (const QString& step : focus)
         emit qGuiApp->focusWindowChanged(windows.value(step));
     QCOMPARE(activated.count(), activations);
+}
+
+// Shift+Enter and the separators of pasted text start a new line of the box, as Enter does.
+void TestKit::memoStartsWholeLines_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("Enter") << "question{Enter}yes" << QStringList{"question", "yes"};
+    QTest::newRow("Shift+Enter") << "question{Shift+Enter}yes{Shift+Enter}no"
+                                 << QStringList{"question", "yes", "no"};
+    QTest::newRow("pasted line separator")
+        << "question{paste:да\u2028нет}" << QStringList{"questionда", "нет"};
+    QTest::newRow("pasted paragraph separator")
+        << "{paste:вопрос\u2029да\u2029}" << QStringList{"вопрос", "да"};
+    QTest::newRow("pasted lines") << "{paste:вопрос\nда\r\nнет}"
+                                  << QStringList{"вопрос", "да", "нет"};
+}
+
+void TestKit::memoStartsWholeLines()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, lines);
+    QWidget window;
+    auto* memo = new Memo(&window);
+    memo->resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    memo->setFocus();
+    static const QRegularExpression step(QStringLiteral("\\{([^}]*)\\}|[^{]+"));
+    for (const QRegularExpressionMatch& part : step.globalMatch(input)) {
+        const QString command = part.captured(1);
+        if (command == QLatin1String("Enter"))
+            QTest::keyClick(memo, Qt::Key_Return);
+        else if (command == QLatin1String("Shift+Enter"))
+            QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+        else if (command.startsWith(QLatin1String("paste:"))) {
+            QApplication::clipboard()->setText(command.mid(6));
+            memo->paste();
+        } else
+            QTest::keyClicks(memo, part.captured(0));
+    }
+    QCOMPARE(memo->lines(), lines);
+    for (const QString& line : memo->lines())
+        QVERIFY(!line.contains(QChar::LineSeparator) && !line.contains(QChar::ParagraphSeparator));
 }
 
 void TestKit::pageControlRaisesShowOnlyOnChange()

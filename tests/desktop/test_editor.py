@@ -45,9 +45,10 @@ class EditorOnTheDesktop(unittest.TestCase):
 
             click(EDITOR_BUTTONS["Добавить"])
             click(EDITOR_QUESTION_MEMO)
+            # One line typed after Enter, the other after Shift+Enter: both start a new line.
             for number, line in enumerate(NEW_QUESTION):
                 if number:
-                    desktop.key("Return")
+                    desktop.key("Return" if number == 1 else "shift+Return")
                 desktop.paste(line)
             session.save_screenshot("editor-admin-1920x1080.png")
             click(EDITOR_BUTTONS["Подтвердить изменения"])
