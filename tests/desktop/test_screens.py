@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The main window on a screen of the size given on the command line (WIDTHxHEIGHT): the whole
-window, title bar included, lies inside the screen's work area and is centred by its outer size,
-and on screens narrower than 1792 pixels its outer width is the design's outer width scaled by
-the screen's width / 1792."""
+"""The main window of the user edition, or of the administrator edition with "admin", on a screen
+of the size given on the command line (WIDTHxHEIGHT): the whole window, title bar included, lies
+inside the screen's work area and is centred by its outer size; on screens narrower than 1792
+pixels its outer width is the design's outer width scaled by the screen's width / 1792; and the
+rows of one-line questions stand 18 + 50 pixels apart, as in the design's worked example."""
 
 import sys
 import unittest
@@ -11,6 +12,7 @@ from symptra import MAIN_CLIENT, Session, run_tests
 
 DESIGN_SCREEN_WIDTH = 1792
 SCREEN = (1920, 1080)
+ADMIN = False
 
 
 def rnd(x):
@@ -21,7 +23,7 @@ def rnd(x):
 class ScreenOnTheDesktop(unittest.TestCase):
     def test_main_window_fits_the_screen(self):
         width, height = SCREEN
-        with Session(width, height) as session:
+        with Session(width, height, admin=ADMIN) as session:
             desktop = session.desktop
             window = session.main_window()
             geometry = desktop.geometry(window)
@@ -44,10 +46,16 @@ class ScreenOnTheDesktop(unittest.TestCase):
                                                   DESIGN_SCREEN_WIDTH))
             else:
                 self.assertEqual(outer_width, design_outer_width)
-            session.save_screenshot(f"main-user-{width}x{height}.png")
+            # The sample's first questions take one line each; the page is built at factor 1
+            # after the activation that follows the first showing.
+            lists = session.lists(window)
+            self.assertEqual(lists[1][1] - lists[0][1], 18 + 50)
+            session.save_screenshot(f"main-{'admin' if ADMIN else 'user'}-{width}x{height}.png")
 
 
 if __name__ == "__main__":
     if len(sys.argv) > 1 and "x" in sys.argv[1]:
         SCREEN = tuple(int(n) for n in sys.argv.pop(1).split("x"))
+    if len(sys.argv) > 1 and sys.argv[1] == "admin":
+        ADMIN = bool(sys.argv.pop(1))
     run_tests()
