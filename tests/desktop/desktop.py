@@ -267,6 +267,15 @@ class Desktop:
             lambda: next((w for w in self.windows_of(pid) if self.window_name(w) == name), None),
             timeout, f'the window "{name}"')
 
+    def find_window_of_class(self, name, timeout=10.0):
+        """Waits for a visible window of this window class, for programs that do not tell
+        their pid (xmessage and other Xt programs)."""
+        def search():
+            out = self.x("xdotool", "search", "--onlyvisible", "--class", name, check=False)
+            return int(out.split()[0]) if out.split() else None
+
+        return wait_until(search, timeout, f'a window of class "{name}"')
+
     def geometry(self, window):
         info = self.x("xwininfo", "-id", str(window))
 

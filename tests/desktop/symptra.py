@@ -54,6 +54,10 @@ class Session:
 
     def __enter__(self):
         self.desktop.__enter__()
+        # Built with AddressSanitizer, the program meets X's keyboard library, whose bounded
+        # strndup of an atom name strict string checks take for an overflow.
+        if "ASAN_OPTIONS" in self.desktop.env:
+            self.desktop.env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         try:
             self.folder = os.path.join(self.desktop.folder, "work")
             os.makedirs(self.folder)
@@ -135,6 +139,12 @@ class Session:
         top, height = rows[item]
         self.desktop.click(geometry.x + geometry.width // 3, geometry.y + top + height // 2)
         wait_until(lambda: popup not in self.program.windows(), what="the menu to close")
+
+    def close_box(self, window):
+        """Clicks the close box at the right end of the window's title bar."""
+        geometry = self.desktop.wait_framed(window)
+        left, top, width, _ = geometry.outer
+        self.desktop.click(left + width - 1 - geometry.frame[1] - 8, top + geometry.frame[2] // 2)
 
     # The question page
 
