@@ -11,6 +11,7 @@
 #include "forms.h"
 #include "kit/fonts.h"
 #include "kit/memo.h"
+#include "kit/screens.h"
 #include "startup.h"
 
 #include "benchfolder.h"
@@ -34,6 +35,22 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+namespace {
+
+// A screen wide enough that the window is not scaled.
+const Screens& WideScreen()
+{
+    struct Wide : Screens {
+        int primaryWidth() const override { return 1920; }
+        QRect desktop() const override { return QRect(0, 0, 1920, 1080); }
+        QRect workArea() const override { return desktop(); }
+    };
+    static const Wide screen;
+    return screen;
+}
+
+} // namespace
 
 namespace {
 
@@ -187,7 +204,7 @@ void StartUp(benchmark::State& state)
 {
     Folder folder(false);
     for (auto _ : state) {
-        CreateForms(Edition::Administrator);
+        CreateForms(Edition::Administrator, WideScreen());
         ShowMainWindow();
         QApplication::processEvents();
         DestroyForms();
@@ -233,7 +250,7 @@ qint64 ColdStartUp(const QByteArray& kind)
     if (kind == "program") {
         RegisterFonts();
         SetCodePageFromLocale();
-        CreateForms(Edition::Administrator);
+        CreateForms(Edition::Administrator, WideScreen());
         ShowMainWindow();
     } else {
         bare = std::make_unique<QWidget>();
@@ -278,8 +295,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietOffscreenWarnings);
     QApplication application(argc, argv);
-    // A screen wide enough that the window is not scaled.
-    TForm1::PrimaryScreenWidth = [] { return 1920; };
     if (qEnvironmentVariableIsSet(ColdRun)) {
         std::printf("%lld\n", static_cast<long long>(ColdStartUp(qgetenv(ColdRun))));
         return 0;

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libgtest-dev libbenchmark-dev
     fonts-wine fonts-crosextra-carlito
     xvfb xauth
@@ -15,7 +15,10 @@ packages=(
 )
 for option in "$@"; do
     case "$option" in
-    --test) packages+=(binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils clang-format) ;;
+    --test) packages+=(binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils clang-format
+        # The desktop scenarios: a window manager, real input, the window list, the clipboard and
+        # screenshots.
+        python3 openbox xdotool xclip x11-utils x11-apps imagemagick) ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     *)
         echo "usage: scripts/deps.sh [--test] [--fuzz]" >&2

@@ -1,7 +1,7 @@
 # Checks what the layers include, as the build means them to be:
 #   data/    plain C++: its own headers, the standard and system libraries, no Qt;
-#   ui/kit/  our toolkit layer over Qt: its own headers, Qt and the standard library, and no
-#            window (Unit*.h, forms.h, ...), no data layer, nothing of app/.
+#   ui/kit/  our toolkit layer over Qt: its own headers, Qt, the X library Qt runs on and the
+#            standard library; no window (Unit*.h, forms.h, ...), no data layer, nothing of app/.
 #
 #   cmake -DSOURCE_DIR=<source tree> -P check_layers.cmake
 

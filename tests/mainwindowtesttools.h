@@ -12,6 +12,7 @@
 #include "kit/messages.h"
 #include "kit/picture.h"
 #include "kit/plaincombo.h"
+#include "kit/screens.h"
 #include "kit/scrollbox.h"
 #include "startup.h"
 
@@ -56,6 +57,22 @@ inline void ResetModuleState()
     IllnessDay = 0;
 }
 
+// A screen of the given size alone on the desktop; its work area is all of it unless given.
+class TestScreen : public Screens {
+public:
+    TestScreen(int width, int height, const QRect& workArea = QRect())
+        : size_(width, height), workArea_(workArea.isNull() ? QRect(QPoint(), size_) : workArea)
+    {
+    }
+    int primaryWidth() const override { return size_.width(); }
+    QRect desktop() const override { return QRect(QPoint(), size_); }
+    QRect workArea() const override { return workArea_; }
+
+private:
+    QSize size_;
+    QRect workArea_;
+};
+
 // One test's world: its own current folder, a screen wide enough for no scaling, and the windows
 // once started; everything is gone again when it ends.
 class ProgramWorld {
@@ -66,13 +83,11 @@ public:
         previous_ = QDir::currentPath();
         QDir::setCurrent(dir_.path());
         ResetModuleState();
-        TForm1::PrimaryScreenWidth = [] { return 1920; };
     }
     ~ProgramWorld()
     {
         DestroyForms();
         ResetModuleState();
-        TForm1::PrimaryScreenWidth = savedScreen_;
         QDir::setCurrent(previous_);
     }
     ProgramWorld(const ProgramWorld&) = delete;
@@ -87,10 +102,14 @@ public:
         PutFixture(QStringLiteral("button.png"), QStringLiteral("button.png"));
     }
 
+    // The screen the windows are started on.
+    const TestScreen& screen() const { return screen_; }
+    void setScreen(const TestScreen& screen) { screen_ = screen; }
+
     // Creates the windows and shows the main window as start-up does.
     void start(Edition edition = Edition::User)
     {
-        CreateForms(edition);
+        CreateForms(edition, screen_);
         ShowMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
@@ -101,7 +120,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString previous_;
-    std::function<int()> savedScreen_ = TForm1::PrimaryScreenWidth;
+    TestScreen screen_{1920, 1080};
 };
 
 // The controls of a kind that stand on a page, generated ones included.

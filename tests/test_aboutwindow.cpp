@@ -83,6 +83,7 @@ private slots:
     void editionLabels();
     void fillsAndStacksColumn_data();
     void fillsAndStacksColumn();
+    void oneLineColumnHasTheDesignPlaces();
     void shortFileKeepsOneLinePlaces();
     void wrappedValuePushesColumnDown();
     void acceleratorMarks();
@@ -268,6 +269,23 @@ void TestAboutWindow::fillsAndStacksColumn()
     const int line = OneLineHeight(form->Label1->font());
     for (const AutoLabel* value : {form->Label1, form->Label2, form->Label3, form->Label4})
         QCOMPARE(value->height(), line);
+}
+
+// With every value on one line each label is as high as the design's table gives it, and the
+// column stands where the design's worked example puts it.
+void TestAboutWindow::oneLineColumnHasTheDesignPlaces()
+{
+    UseAbout(QStringLiteral("six.txt"));
+    auto form = makeForm();
+    form->show();
+    QCOMPARE(form->Title->height(), 33);
+    QCOMPARE(form->vesion->height(), 26);
+    QCOMPARE(form->Label5->height(), 15);
+    for (const AutoLabel* label :
+         {form->author, form->Label1, form->developer, form->Label2, form->RightsHolder,
+          form->Label3, form->instructions, form->Label4})
+        QCOMPARE(label->height(), 23);
+    QCOMPARE(ColumnTops(*form), (QList<int>{0, 33, 76, 104, 147, 175, 218, 246}));
 }
 
 void TestAboutWindow::shortFileKeepsOneLinePlaces()

@@ -30,6 +30,7 @@ private slots:
 
     void memoShowsQuestionLinesEndingInLfCr();
     void confirmRoundTripsThroughTheFile();
+    void shiftEnterStartsALineOfTheQuestion();
     void confirmGoesToTheQuestionRememberedAtFocus();
     void confirmingFewerThanThreeLines_data();
     void confirmingFewerThanThreeLines();
@@ -284,6 +285,25 @@ void TestEditorQuestions::confirmRoundTripsThroughTheFile()
     Click("Button3");
     QVERIFY(EditQuests == saved);
     QCOMPARE(QuestionMemo()->lineCount(), 0);
+}
+
+// Three lines typed with Shift+Enter between them are a question and two answers.
+void TestEditorQuestions::shiftEnterStartsALineOfTheQuestion()
+{
+    EditorWorld world;
+    world.seed("basic");
+    world.showEditor();
+    Click("Add");
+    EnterMemo(QuestionMemo());
+    QTest::keyClicks(QuestionMemo(), "Rash?");
+    QTest::keyClick(QuestionMemo(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(QuestionMemo(), "Yes");
+    QTest::keyClick(QuestionMemo(), Qt::Key_Enter, Qt::ShiftModifier);
+    QTest::keyClicks(QuestionMemo(), "No");
+    Click("Button1");
+    const quest& added = EditQuests.questions.back();
+    QCOMPARE(QString::fromStdU16String(added.text), QStringLiteral("Rash?"));
+    QCOMPARE(RowTexts(added.answers), QStringList({"Yes", "No"}));
 }
 
 void TestEditorQuestions::confirmGoesToTheQuestionRememberedAtFocus()

@@ -47,6 +47,7 @@ private slots:
     void confirmStoresRows_data();
     void confirmStoresRows();
     void textRoundTripsThroughTheFile();
+    void shiftEnterStartsALineOfTheText();
     void shortConditionListIsNeverOverrun();
     void addedTextAsksForFirstAnswers();
     void textCountIsOneByte();
@@ -216,6 +217,25 @@ void TestEditorTexts::textRoundTripsThroughTheFile()
     const textList saved = EditTexts;
     Click("Button3");
     QVERIFY(EditTexts == saved);
+}
+
+// Shift+Enter starts a new line as Enter does, so the text is stored glued as one line with no
+// line separator inside.
+void TestEditorTexts::shiftEnterStartsALineOfTheText()
+{
+    EditorWorld world;
+    world.seed("basic");
+    world.showEditor();
+    Control<QAction>("N2")->trigger();
+    Pick(TextsList(), 1);
+    TextMemo()->clearLines();
+    EnterMemo(TextMemo());
+    QTest::keyClicks(TextMemo(), "Drink");
+    QTest::keyClick(TextMemo(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(TextMemo(), "water.");
+    QCOMPARE(TextMemo()->lines(), QStringList({"Drink", "water."}));
+    Click("ConfirmButton");
+    QCOMPARE(QString::fromStdU16String(EditTexts.texts[1].text), QStringLiteral("Drinkwater."));
 }
 
 void TestEditorTexts::shortConditionListIsNeverOverrun()

@@ -237,8 +237,8 @@ void TestHostile::windowsSurvive()
     if (!files.about.isNull())
         Put(QStringLiteral("about.txt"), files.about);
 
-    TForm1::PrimaryScreenWidth = [] { return 1920; };
-    CreateForms(Edition::Administrator);
+    const TestScreen wide(1920, 1080);
+    CreateForms(Edition::Administrator, wide);
 
     // The question page, built as the window is shown.
     if (!step("question page", pageError, [] { Form1->show(); })) {

@@ -1,6 +1,8 @@
 // The toolkit layer: the behaviour the windows rely on, checked control by control.
 
+#include "kit/activation.h"
 #include "kit/autolabel.h"
+#include "kit/cellfont.h"
 #include "kit/editcombo.h"
 #include "kit/fonts.h"
 #include "kit/memo.h"
@@ -11,11 +13,16 @@
 #include "kit/scrollbox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -35,6 +42,15 @@ private slots:
     void fullStopRule();
     void guardShowsEscapingExceptions();
 
+    void fontCellsFollowTheDesign_data();
+    void fontCellsFollowTheDesign();
+    void wrappedLinesStandOneCellApart();
+    void memoLinesStandOneCellApart_data();
+    void memoLinesStandOneCellApart();
+
+    void cellCopyRefusesBrokenFonts_data();
+    void cellCopyRefusesBrokenFonts();
+
     void labelSizesToOneLine();
     void emptyLabelIsOneLineHigh();
     void wrappedLabelKeepsFixedWidthAndGrows();
@@ -49,6 +65,11 @@ private slots:
     void memoLines();
     void memoKeepsLoneLineBreaksInsideALine();
     void memoCountsDisplayedLines();
+    void memoStartsWholeLines_data();
+    void memoStartsWholeLines();
+
+    void activationComesBackFromOwnWindows_data();
+    void activationComesBackFromOwnWindows();
 
     void pageControlRaisesShowOnlyOnChange();
     void scrollBoxRangeFollowsChildren();
@@ -153,6 +174,123 @@ void TestKit::guardShowsEscapingExceptions()
     RunGuarded([&] { after = true; });
     QCOMPARE(capture.errors, QStringList{"Файл повреждён."});
     QVERIFY(after);
+}
+
+// One line of a label in each font of the window descriptions is as high as the design's tables
+// give it (Tahoma -11 on the window itself; 11 pt for the questions, whose worked example is a
+// one-line label 18 high).
+void TestKit::fontCellsFollowTheDesign_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("styles");
+    QTest::addColumn<int>("cell");
+    QTest::newRow("main window Label1, Tahoma -17") << "Tahoma" << -17 << int(Plain) << 21;
+    QTest::newRow("main window Label4, Tahoma -13 bold") << "Tahoma" << -13 << int(Bold) << 16;
+    QTest::newRow("main window Label5, Tahoma -15 bold") << "Tahoma" << -15 << int(Bold) << 18;
+    QTest::newRow("question label, Tahoma 11 pt")
+        << "Tahoma" << -PointsToPixels(11) << int(Plain) << 18;
+    QTest::newRow("Notes, Tahoma +17") << "Tahoma" << 17 << int(Plain) << 17;
+    QTest::newRow("About Title, Calibri -27") << "Calibri" << -27 << int(Plain) << 33;
+    QTest::newRow("About vesion, Calibri -21 underlined")
+        << "Calibri" << -21 << int(Underline) << 26;
+    QTest::newRow("About Label5, Calibri -13 underlined")
+        << "Calibri" << -13 << int(Underline) << 15;
+    QTest::newRow("About heading, Calibri -19 bold italic")
+        << "Calibri" << -19 << int(Bold | Italic) << 23;
+    QTest::newRow("About value, Calibri -19 italic") << "Calibri" << -19 << int(Italic) << 23;
+}
+
+void TestKit::fontCellsFollowTheDesign()
+{
+    QFETCH(QString, family);
+    QFETCH(int, height);
+    QFETCH(int, styles);
+    QFETCH(int, cell);
+    const QFont font = FontByHeight(family, height, styles);
+    QCOMPARE(CellHeight(font), cell);
+    // A cell height is asked for as a positive height; a negative one is the character height.
+    QCOMPARE(font.pixelSize(), height < 0 ? -height : 14);
+    QWidget parent;
+    AutoLabel label(&parent, "Данные пациента");
+    label.setFont(font);
+    QCOMPARE(label.height(), cell);
+}
+
+void TestKit::wrappedLinesStandOneCellApart()
+{
+    QWidget parent;
+    AutoLabel label(&parent);
+    label.setFont(FontByPoints("Tahoma", 11));
+    label.setWordWrap(true);
+    label.setWidthConstraints(70, 70);
+    // One word a line, each line 18 pixels high as in the worked example.
+    label.setCaption("сердца лёгких почек");
+    QCOMPARE(label.height(), 3 * 18);
+}
+
+void TestKit::memoLinesStandOneCellApart_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("cell");
+    QTest::newRow("Notes, Tahoma +17") << 17 << 17;
+    QTest::newRow("editor memo, Tahoma -13") << -13 << 16;
+}
+
+void TestKit::memoLinesStandOneCellApart()
+{
+    QFETCH(int, height);
+    QFETCH(int, cell);
+    // Where the box places its lines is known to the box only.
+    struct PlacedMemo : Memo {
+        using QPlainTextEdit::blockBoundingGeometry;
+    };
+    QWidget window;
+    auto* memo = new PlacedMemo;
+    memo->setParent(&window);
+    memo->setBorder(false);
+    memo->setFont(FontByHeight("Tahoma", height));
+    memo->resize(600, 300);
+    memo->setLines({"первая", "", "третья строка", "четвёртая"});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(memo->displayedLineHeight(), cell);
+    QList<qreal> tops;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        tops.append(memo->blockBoundingGeometry(block).top());
+    for (int i = 1; i < 4; ++i)
+        QCOMPARE(tops[i] - tops[i - 1], qreal(cell));
+}
+
+static QByteArray TahomaFile()
+{
+    QFile file(QStringLiteral(SYMPTRA_TAHOMA_DIR "/tahoma.ttf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A damaged font file in the font folder is left out, not read beyond its end.
+void TestKit::cellCopyRefusesBrokenFonts_data()
+{
+    QTest::addColumn<QByteArray>("font");
+    const QByteArray tahoma = TahomaFile();
+    QVERIFY(!tahoma.isEmpty());
+    QVERIFY(!CellCopy(tahoma).isEmpty());
+    QByteArray outside = tahoma;
+    // The first table's offset beyond the end of the file.
+    outside[12 + 8] = char(0x7F);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no font") << QByteArray("PNG and not a font at all, but long enough");
+    QTest::newRow("cut after its table directory") << tahoma.left(400);
+    QTest::newRow("a table outside the file") << outside;
+    QTest::newRow("a font collection") << QByteArray("ttcf").append(tahoma.mid(4));
+}
+
+void TestKit::cellCopyRefusesBrokenFonts()
+{
+    QFETCH(QByteArray, font);
+    QVERIFY(!ReadCellMetrics(font));
+    QVERIFY(CellCopy(font).isEmpty());
+    QVERIFY(CellCopy(font, "Kopie").isEmpty());
 }
 
 void TestKit::labelSizesToOneLine()
@@ -332,6 +470,88 @@ void TestKit::memoCountsDisplayedLines()
     // The document holds one empty paragraph after the last line break, which is not a line.
     QCOMPARE(memo->displayedLineCount(), shown - 1);
     QVERIFY(memo->displayedLineCount() > 4);
+}
+
+// The focus moving between the program's windows and other programs ("other": no window of the
+// program has it), and how often the main window's activation runs.
+void TestKit::activationComesBackFromOwnWindows_data()
+{
+    QTest::addColumn<QStringList>("focus");
+    QTest::addColumn<int>("activations");
+    QTest::newRow("back from an own window") << QStringList{"main", "own", "main"} << 1;
+    QTest::newRow("back from an own window through another program")
+        << QStringList{"main", "own", "other", "main"} << 1;
+    QTest::newRow("another program twice in between")
+        << QStringList{"main", "own", "other", "other", "main"} << 1;
+    QTest::newRow("back from another program") << QStringList{"main", "other", "main"} << 0;
+    QTest::newRow("back from a message box") << QStringList{"main", "box", "other", "main"} << 0;
+    QTest::newRow("twice back from own windows")
+        << QStringList{"main", "own", "main", "own", "other", "main"} << 2;
+}
+
+void TestKit::activationComesBackFromOwnWindows()
+{
+    QFETCH(QStringList, focus);
+    QFETCH(int, activations);
+    QWidget main;
+    QWidget own;
+    QWidget box;
+    for (QWidget* window : {&main, &own, &box})
+        window->winId();
+    ActivationWatcher watcher(&main);
+    watcher.addOwnWindow(&own);
+    QSignalSpy activated(&watcher, &ActivationWatcher::activated);
+    const QHash<QString, QWindow*> windows{{"main", main.windowHandle()},
+                                           {"own", own.windowHandle()},
+                                           {"box", box.windowHandle()},
+                                           {"other", nullptr}};
+    for (const QString& step : focus)
+        emit qGuiApp->focusWindowChanged(windows.value(step));
+    QCOMPARE(activated.count(), activations);
+}
+
+// Shift+Enter and the separators of pasted text start a new line of the box, as Enter does.
+void TestKit::memoStartsWholeLines_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("Enter") << "question{Enter}yes" << QStringList{"question", "yes"};
+    QTest::newRow("Shift+Enter") << "question{Shift+Enter}yes{Shift+Enter}no"
+                                 << QStringList{"question", "yes", "no"};
+    QTest::newRow("pasted line separator")
+        << "question{paste:да\u2028нет}" << QStringList{"questionда", "нет"};
+    QTest::newRow("pasted paragraph separator")
+        << "{paste:вопрос\u2029да\u2029}" << QStringList{"вопрос", "да"};
+    QTest::newRow("pasted lines") << "{paste:вопрос\nда\r\nнет}"
+                                  << QStringList{"вопрос", "да", "нет"};
+}
+
+void TestKit::memoStartsWholeLines()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, lines);
+    QWidget window;
+    auto* memo = new Memo(&window);
+    memo->resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    memo->setFocus();
+    static const QRegularExpression step(QStringLiteral("\\{([^}]*)\\}|[^{]+"));
+    for (const QRegularExpressionMatch& part : step.globalMatch(input)) {
+        const QString command = part.captured(1);
+        if (command == QLatin1String("Enter"))
+            QTest::keyClick(memo, Qt::Key_Return);
+        else if (command == QLatin1String("Shift+Enter"))
+            QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+        else if (command.startsWith(QLatin1String("paste:"))) {
+            QApplication::clipboard()->setText(command.mid(6));
+            memo->paste();
+        } else
+            QTest::keyClicks(memo, part.captured(0));
+    }
+    QCOMPARE(memo->lines(), lines);
+    for (const QString& line : memo->lines())
+        QVERIFY(!line.contains(QChar::LineSeparator) && !line.contains(QChar::ParagraphSeparator));
 }
 
 void TestKit::pageControlRaisesShowOnlyOnChange()

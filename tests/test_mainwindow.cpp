@@ -44,7 +44,6 @@ void VerifyQuestionPage(double s)
     const int plateWidth = rnd(124 * s);
     const int plateHeight = rnd(40 * s);
     const int plateLeft = Form1->ScrollBox1->width() - plateWidth - 17;
-    const int fittingWidth = Form1->Label3->x() + Form1->Label3->width() - Form1->Label1->x();
     const int comboWidth = rnd(105 * s);
     int top = rnd(20 * s);
     QCOMPARE(static_cast<int>(QuestRows.size()), static_cast<int>(QuestData.n));
@@ -57,7 +56,7 @@ void VerifyQuestionPage(double s)
         QCOMPARE(row.Label->pos(), QPoint(Form1->Label1->x(), top));
         QCOMPARE(row.Label->width(), plateLeft - 40);
         const int labelHeight = row.Label->height();
-        QCOMPARE(labelHeight, WrappedHeight(row.Label->font(), fittingWidth, text));
+        QCOMPARE(labelHeight, WrappedHeight(row.Label->font(), plateLeft - 40, text));
 
         const int plateTop = rnd((labelHeight - plateHeight) / 2.0 + top + 2);
         QCOMPARE(row.Image->geometry(), QRect(plateLeft, plateTop, plateWidth, plateHeight));
@@ -126,10 +125,14 @@ private slots:
     void editionMenus_data();
     void editionMenus();
     void startUpBuildsTwiceAndKeepsOneSetOfRows();
+    void oneLineQuestionFollowsTheWorkedExample();
     void rowsFollowTheLayoutRules_data();
     void rowsFollowTheLayoutRules();
     void smallScreenScalesTheWindowOnce_data();
     void smallScreenScalesTheWindowOnce();
+    void tallWindowFitsTheWorkArea_data();
+    void tallWindowFitsTheWorkArea();
+    void questionLabelFitsTheWidthItKeeps();
     void windowShowsWhenTheFirstBuildFails();
     void failedBuildKeepsWhatWasBuilt_data();
     void failedBuildKeepsWhatWasBuilt();
@@ -175,6 +178,11 @@ void TestMainWindow::windowDescription()
     QCOMPARE(Form1->Label4->palette().color(QPalette::WindowText), QColor(219, 114, 109));
     QCOMPARE(Form1->Label5->caption(), QStringLiteral("Данные пациента"));
     QVERIFY(Form1->Label4->isVisible() && Form1->Label5->isVisible());
+    // One line in each label's font is as high as the design's table gives it.
+    for (const AutoLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3})
+        QCOMPARE(label->height(), 21);
+    QCOMPARE(Form1->Label4->height(), 16);
+    QCOMPARE(Form1->Label5->height(), 18);
     QCOMPARE(Form1->PageControl1->geometry(), QRect(0, 37, 850, 933));
     QCOMPARE(Form1->ScrollBox1->geometry(), QRect(0, 0, 841, 921));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
@@ -220,7 +228,7 @@ void TestMainWindow::editionMenus()
 void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
 {
     world_->seed(QStringLiteral("lists/three.txt"));
-    CreateForms(Edition::User);
+    CreateForms(Edition::User, world_->screen());
     Form1->show();
     const QPointer<PlainCombo> firstBuild = QuestRows[0].Combo;
     ShowMainWindow();
@@ -229,6 +237,20 @@ void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
     ProgramWorld::activate();
     VerifyQuestionPage(1);
     QVERIFY(capture_->errors.isEmpty());
+}
+
+// The design's worked example: factor 1, ScrollBox1 841 wide, a 124 x 40 picture and a one-line
+// question in row 0.
+void TestMainWindow::oneLineQuestionFollowsTheWorkedExample()
+{
+    world_->seed(QStringLiteral("lists/one.txt"));
+    world_->start();
+    const QuestRow& row = QuestRows.at(0);
+    QCOMPARE(row.Label->geometry(), QRect(32, 20, 660, 18));
+    QCOMPARE(row.Image->geometry(), QRect(700, 11, 124, 40));
+    QCOMPARE(row.Combo->x(), 708);
+    QCOMPARE(row.Combo->width(), 105);
+    QCOMPARE(RecommendImage->geometry(), QRect(700, 88, 124, 40));
 }
 
 void TestMainWindow::rowsFollowTheLayoutRules_data()
@@ -288,11 +310,12 @@ void TestMainWindow::smallScreenScalesTheWindowOnce()
 {
     QFETCH(int, screenWidth);
     world_->seed(QStringLiteral("lists/three.txt"));
-    TForm1::PrimaryScreenWidth = [screenWidth] { return screenWidth; };
+    // Tall enough for the window to keep its scaled height.
+    world_->setScreen(TestScreen(screenWidth, 1200));
     const bool scaled = screenWidth < 1792;
     const double f = scaled ? screenWidth / 1792.0 : 1.0;
 
-    CreateForms(Edition::User);
+    CreateForms(Edition::User, world_->screen());
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QCOMPARE(ScaleX, f);
@@ -338,6 +361,75 @@ void TestMainWindow::smallScreenScalesTheWindowOnce()
     ProgramWorld::activate();
     QCOMPARE(Form1->frameGeometry().size(), outer);
     QVERIFY(capture_->errors.isEmpty());
+}
+
+void TestMainWindow::tallWindowFitsTheWorkArea_data()
+{
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<QRect>("workArea");
+    QTest::newRow("1366 x 768 under a panel 100 high") << 1366 << QRect(0, 100, 1366, 668);
+    QTest::newRow("1920 x 1080 above a task bar 180 high") << 1920 << QRect(0, 0, 1920, 900);
+}
+
+// The window, scaled or not, is made as tall as the work area and placed inside it; the page
+// control and the scroll box follow by the scaling's formulas.
+void TestMainWindow::tallWindowFitsTheWorkArea()
+{
+    QFETCH(int, screenWidth);
+    QFETCH(QRect, workArea);
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->setScreen(TestScreen(screenWidth, workArea.bottom() + 1, workArea));
+    CreateForms(Edition::User, world_->screen());
+    const double f = screenWidth < 1792 ? screenWidth / 1792.0 : 1.0;
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    // The menu bar and the frame around the client area.
+    const QSize around = Form1->frameGeometry().size() - Form1->centralWidget()->size();
+
+    const QRect outer = Form1->frameGeometry();
+    QCOMPARE(outer.height(), workArea.height());
+    QCOMPARE(outer.width(), rnd((850 + around.width()) * f));
+    QVERIFY2(workArea.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(outer.x())
+                                                      .arg(outer.y())
+                                                      .arg(outer.width())
+                                                      .arg(outer.height())));
+    const int pageTop = rnd(37 * f);
+    QCOMPARE(Form1->PageControl1->y(), pageTop);
+    QCOMPARE(Form1->PageControl1->height(), outer.height() - pageTop - 48);
+    QCOMPARE(Form1->ScrollBox1->height(), Form1->PageControl1->height() - 9);
+    if (f == 1.0) {
+        QCOMPARE(Form1->centralWidget()->width(), 850);
+        QCOMPARE(Form1->ScrollBox1->width(), 841);
+    }
+    QVERIFY(capture_->errors.isEmpty());
+}
+
+// On a small screen the question label is narrower than the width its height was first fitted
+// at; a question that fits that width on one line needs two at the narrower one.
+void TestMainWindow::questionLabelFitsTheWidthItKeeps()
+{
+    world_->seed(QStringLiteral("lists/one.txt"));
+    world_->setScreen(TestScreen(1366, 768));
+    world_->start();
+    const int firstWidth = Form1->Label3->x() + Form1->Label3->width() - Form1->Label1->x();
+    const int keptWidth = Form1->ScrollBox1->width() - 124 - 17 - 40;
+    QVERIFY(keptWidth < firstWidth);
+    const QFontMetrics metrics(QuestRows[0].Label->font());
+    QString question = QStringLiteral("Есть ли у вас");
+    while (metrics.horizontalAdvance(question) <= keptWidth)
+        question += QStringLiteral(" а");
+    QVERIFY(metrics.horizontalAdvance(question) < firstWidth);
+    QFile list(QStringLiteral("List.txt"));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("1\r\n" + question.toUtf8() + "\r\nДа;Нет\r\n");
+    list.close();
+
+    ProgramWorld::activate();
+    QCOMPARE(QuestRows[0].Label->width(), keptWidth);
+    // Two lines of the one-line height 18.
+    QCOMPARE(QuestRows[0].Label->height(), 2 * 18);
+    QCOMPARE(RecommendImage->y(), 20 + 2 * 18 + 50);
 }
 
 void TestMainWindow::windowShowsWhenTheFirstBuildFails()

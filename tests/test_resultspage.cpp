@@ -58,6 +58,8 @@ private slots:
 
     void matchingTextsAreListed_data();
     void matchingTextsAreListed();
+    void notesHeightFollowsTheDesign_data();
+    void notesHeightFollowsTheDesign();
     void backKeepsTheAnswers();
     void showingTwiceGivesOneBackPlate();
     void missingTextsAtFirstVisit();
@@ -129,6 +131,32 @@ void TestResultsPage::matchingTextsAreListed()
     else
         QCOMPARE(displayed, expected.size());
     VerifyResultsLayout();
+}
+
+// The design's own cases: the box is one line of 17 higher than the lines it shows, and the back
+// plate stands 20 below it.
+void TestResultsPage::notesHeightFollowsTheDesign_data()
+{
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("plateTop");
+    QTest::newRow("no text matches") << "results/none.txt" << 17 << 53;
+    QTest::newRow("one text on one line") << "results/one.txt" << 51 << 87;
+    QTest::newRow("one text wrapping into three lines") << "results/threelines.txt" << 85 << 121;
+}
+
+void TestResultsPage::notesHeightFollowsTheDesign()
+{
+    QFETCH(QString, texts);
+    QFETCH(int, height);
+    QFETCH(int, plateTop);
+    world_->seed(QStringLiteral("results/List.txt"), texts);
+    world_->start();
+    ShowResults();
+    QVERIFY(capture_->errors.isEmpty());
+    QCOMPARE(Form1->Notes->height(), height);
+    QVERIFY(BackImage);
+    QCOMPARE(BackImage->y(), plateTop);
 }
 
 void TestResultsPage::backKeepsTheAnswers()

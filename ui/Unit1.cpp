@@ -13,14 +13,13 @@
 #include "kit/plaincombo.h"
 #include "kit/rounding.h"
 #include "kit/scrollbox.h"
+#include "kit/windowframe.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QShowEvent>
 
 questList QuestData;
@@ -48,14 +47,6 @@ constexpr unsigned ProductColor = 7172827;
 constexpr unsigned FieldColor = 3647090;
 // Below this width the window shrinks once to fit.
 constexpr int DesignScreenWidth = 1792;
-
-int PrimaryScreenPhysicalWidth()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return DesignScreenWidth;
-    return qRound(screen->geometry().width() * screen->devicePixelRatio());
-}
 
 AutoLabel* CreateLabel(QWidget* parent, const char* name, int left, int top, const QString& caption,
                        int fontHeight, int styles, bool visible)
@@ -99,12 +90,10 @@ void ScaleLabel(AutoLabel* label, double factorX, double factorY)
 
 } // namespace
 
-std::function<int()> TForm1::PrimaryScreenWidth = PrimaryScreenPhysicalWidth;
-
-TForm1::TForm1(Edition edition, QWidget* parent)
+TForm1::TForm1(Edition edition, const Screens& screens, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      edition_(edition), watcher_(new ActivationWatcher(this))
+      edition_(edition), screens_(screens), watcher_(new ActivationWatcher(this)), showing_(screens)
 {
     setWindowTitle(QStringLiteral("Опросник"));
     createControls();
@@ -306,23 +295,36 @@ void TForm1::Control0(QObject*)
 
 void TForm1::ScaleToScreen()
 {
-    const int screenWidth = PrimaryScreenWidth();
-    if (screenWidth >= DesignScreenWidth)
+    // Width and height are the outer size: frame, title bar and menu bar included.
+    const QMargins frame = WindowFrame(this);
+    const QSize outer = size().grownBy(frame);
+    const int screenWidth = screens_.primaryWidth();
+    const bool narrow = screenWidth > 0 && screenWidth < DesignScreenWidth;
+    QSize wanted = outer;
+    if (narrow) {
+        ScaleX = static_cast<double>(screenWidth) / DesignScreenWidth;
+        ScaleY = ScaleX;
+        wanted = QSize(rnd(outer.width() * ScaleX), rnd(outer.height() * ScaleY));
+    }
+    // A window taller than the work area would put its title bar or its bottom out of reach.
+    const int workHeight = screens_.workArea().height();
+    const bool tooTall = workHeight > 0 && wanted.height() > workHeight;
+    if (tooTall)
+        wanted.setHeight(workHeight);
+    if (!narrow && !tooTall)
         return;
-    ScaleX = static_cast<double>(screenWidth) / DesignScreenWidth;
-    ScaleY = ScaleX;
 
-    // The window's outer size scales; the client area keeps the frame and menu bar around it.
-    const QSize outer = frameGeometry().size();
-    const QSize client = centralWidget()->size();
-    const QSize scaled(rnd(outer.width() * ScaleX), rnd(outer.height() * ScaleY));
-    centralWidget()->setFixedSize(client + scaled - outer);
+    centralWidget()->setFixedSize(centralWidget()->size() + wanted - outer);
     layout()->activate();
-    const QSize now = frameGeometry().size();
+    const QSize now = size().grownBy(frame);
 
     const int pageTop = rnd(PageControl1->y() * ScaleY);
-    PageControl1->setGeometry(PageControl1->x(), pageTop, now.width(), now.height() - pageTop - 48);
-    ScrollBox1->resize(PageControl1->width() - 10, PageControl1->height() - 9);
+    const int pageWidth = narrow ? now.width() : PageControl1->width();
+    PageControl1->setGeometry(PageControl1->x(), pageTop, pageWidth, now.height() - pageTop - 48);
+    ScrollBox1->resize(narrow ? PageControl1->width() - 10 : ScrollBox1->width(),
+                       PageControl1->height() - 9);
+    if (!narrow)
+        return;
 
     for (AutoLabel* label : {Label1, Label2, Label3})
         ScaleLabel(label, ScaleX, ScaleY);
@@ -335,6 +337,8 @@ void TForm1::ScaleToScreen()
 void TForm1::N1Click(QObject*)
 {
     Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
     setEnabled(false);
     // Disabling a window disables its child windows too; the editor and the About window must
     // stay usable while the main window waits for the editor.

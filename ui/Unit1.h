@@ -6,6 +6,7 @@
 // The answers live only in the rows' lists; both pages are rebuilt from the files.
 
 #include "forms.h"
+#include "kit/screens.h"
 #include "kit/windowshowing.h"
 #include "questionnaire.h"
 
@@ -13,7 +14,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class ActivationWatcher;
@@ -66,7 +66,9 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(Edition edition, QWidget* parent = nullptr);
+    // The window is scaled to and centred on the given screens.
+    explicit TForm1(Edition edition, const Screens& screens = Screens::system(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     void FormCreate(QObject* sender);
@@ -84,10 +86,9 @@ public:
     void mailEnter(QObject* sender);
     void mailExit(QObject* sender);
 
-    // Shrinks the window once on screens narrower than 1792 pixels.
+    // Shrinks the window once on screens narrower than 1792 pixels, and makes a window taller
+    // than the work area as tall as the work area.
     void ScaleToScreen();
-    // The primary screen's width in physical pixels; tests put their own screen here.
-    static std::function<int()> PrimaryScreenWidth;
 
     ActivationWatcher* activationWatcher() const { return watcher_; }
     Edition edition() const { return edition_; }
@@ -131,6 +132,7 @@ private:
     void connectEvents();
 
     Edition edition_;
+    const Screens& screens_;
     ActivationWatcher* watcher_ = nullptr;
     WindowShowing showing_;
     bool clickPressed_ = false;

@@ -108,6 +108,9 @@ void TForm1::FormShow(QObject*)
         const int plateLeft = ScrollBox1->width() - plateWidth - 17;
         plate->move(plateLeft, plate->y());
         label->setWidthConstraints(plateLeft - 40, plateLeft - 40);
+        // Fitted again at the width it keeps: narrower than the first width (on small screens)
+        // its text can need one more line, which would be cut off.
+        label->adjustBounds();
         const int plateTop = rnd((label->height() - plateHeight) / 2.0 + top + 2);
         plate->move(plateLeft, plateTop);
         plate->setProperty("tag", i);

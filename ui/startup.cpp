@@ -6,9 +6,9 @@
 #include "kit/activation.h"
 #include "kit/messages.h"
 
-void CreateForms(Edition edition)
+void CreateForms(Edition edition, const Screens& screens)
 {
-    Form1 = new TForm1(edition);
+    Form1 = new TForm1(edition, screens);
     Form2 = new TForm2(Form1);
     Form3 = new TForm3(edition, Form1);
     Form1->activationWatcher()->addOwnWindow(Form2);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "forms.h"
+#include "kit/screens.h"
 
-// The program's three windows are created in this order and live until DestroyForms.
-void CreateForms(Edition edition);
+// The program's three windows are created in this order and live until DestroyForms; the main
+// window is scaled to the given screens.
+void CreateForms(Edition edition, const Screens& screens = Screens::system());
 // Shows the main window, activates it and builds its question page a second time, as the
 // activation that follows the first showing does.
 void ShowMainWindow();

@@ -30,9 +30,13 @@ bool ActivationWatcher::isOwnWindow(QWindow* window) const
 
 void ActivationWatcher::focusWindowChanged(QWindow* window)
 {
+    // While another program has the focus the program's last window is still the one the user
+    // comes back from.
+    if (!window)
+        return;
     QWindow* previous = lastFocus_;
     lastFocus_ = window;
-    if (window && window == mainWindow_->windowHandle() && isOwnWindow(previous))
+    if (window == mainWindow_->windowHandle() && isOwnWindow(previous))
         emit activated();
 }
 

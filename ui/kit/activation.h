@@ -8,9 +8,10 @@ class QWidget;
 class QWindow;
 
 // Raises activated() when the main window gets the focus back from another of the program's own
-// windows (those added with addOwnWindow). Coming back from another application or from a
-// message box raises nothing. An own window that is hidden while it has the focus hands the
-// focus back to the main window, as a window hands it back to its owner.
+// windows (those added with addOwnWindow), also when another application had the focus in
+// between. Coming back to the main window from another application after the main window itself
+// had the focus, or from a message box, raises nothing. An own window that is hidden while it has
+// the focus hands the focus back to the main window, as a window hands it back to its owner.
 class ActivationWatcher : public QObject {
     Q_OBJECT
 

@@ -1,10 +1,53 @@
 #include "autolabel.h"
 
+#include "fonts.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <climits>
+
+namespace {
+
+// Wide enough for any line that is not wrapped.
+constexpr int Unwrapped = INT_MAX / 4;
+
+// The caption as shown: accelerator marks taken out, the marked characters underlined; a line
+// break starts a new line where the label wraps and is a blank where it does not.
+struct ShownCaption {
+    QString text;
+    QList<QTextLayout::FormatRange> underlined;
+};
+
+ShownCaption Shown(const QString& caption, bool wordWrap)
+{
+    ShownCaption shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        QChar c = caption.at(i);
+        if (c == QLatin1Char('&')) {
+            if (++i == caption.size())
+                break;
+            c = caption.at(i);
+            if (c != QLatin1Char('&')) {
+                QTextLayout::FormatRange mark;
+                mark.start = static_cast<int>(shown.text.size());
+                mark.length = 1;
+                mark.format.setFontUnderline(true);
+                shown.underlined.append(mark);
+            }
+        }
+        if (c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+        else if (c == QLatin1Char('\n'))
+            c = wordWrap ? QChar(QChar::LineSeparator) : QLatin1Char(' ');
+        shown.text.append(c);
+    }
+    return shown;
+}
+
+} // namespace
 
 AutoLabel::AutoLabel(QWidget* parent, const QString& caption) : QWidget(parent), caption_(caption)
 {
@@ -46,20 +89,6 @@ void AutoLabel::setTextColor(const QColor& color)
     setPalette(palette);
 }
 
-int AutoLabel::textFlags() const
-{
-    return Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs |
-           (wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine);
-}
-
-QString AutoLabel::measuredText() const
-{
-    // An empty caption, or a lone accelerator mark, still takes the room of one blank.
-    if (caption_.isEmpty() || caption_ == QLatin1String("&"))
-        return caption_ + QLatin1Char(' ');
-    return caption_;
-}
-
 int AutoLabel::constrainedWidth(int width) const
 {
     if (maxWidth_ > 0 && width > maxWidth_)
@@ -69,21 +98,48 @@ int AutoLabel::constrainedWidth(int width) const
     return width;
 }
 
+qreal AutoLabel::layOut(QTextLayout& layout, const QString& text, int wrapWidth) const
+{
+    const ShownCaption shown = Shown(text, wordWrap_);
+    layout.setText(shown.text);
+    layout.setFont(font());
+    layout.setFormats(shown.underlined);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(wordWrap_ ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    const int cell = CellHeight(font());
+    qreal widest = 0;
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrapWidth);
+        line.setPosition(QPointF(0, lines * cell));
+        widest = qMax(widest, line.naturalTextWidth());
+        ++lines;
+    }
+    layout.endLayout();
+    return widest;
+}
+
 void AutoLabel::adjustBounds()
 {
-    const QFontMetrics metrics(font());
-    const int wrapWidth = wordWrap_ ? qMax(1, width()) : INT_MAX / 4;
-    const QRect bounds =
-        metrics.boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 4), textFlags(), measuredText());
-    resize(constrainedWidth(bounds.width()), bounds.height());
+    // An empty caption, or a lone accelerator mark, still takes the room of one blank.
+    const QString measured = caption_.isEmpty() || caption_ == QLatin1String("&")
+                                 ? caption_ + QLatin1Char(' ')
+                                 : caption_;
+    QTextLayout layout;
+    const qreal widest = layOut(layout, measured, wordWrap_ ? qMax(1, width()) : Unwrapped);
+    const int lines = qMax(1, layout.lineCount());
+    resize(constrainedWidth(qCeil(widest)), lines * CellHeight(font()));
 }
 
 void AutoLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), textFlags(), caption_);
+    QTextLayout layout;
+    layOut(layout, caption_, wordWrap_ ? qMax(1, width()) : Unwrapped);
+    layout.draw(&painter, QPointF(0, 0));
 }
 
 void AutoLabel::mousePressEvent(QMouseEvent* event)

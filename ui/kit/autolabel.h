@@ -4,6 +4,8 @@
 
 #include "clicktracker.h"
 
+class QTextLayout;
+
 // A caption that sizes itself to its text, like the labels of the window descriptions:
 // - without word wrap it becomes as wide and as high as its one line;
 // - with word wrap it wraps at its current width, then takes the width of its widest line
@@ -11,6 +13,7 @@
 //   maximum fix the width);
 // - an empty caption measures like one blank, so it is still one line high;
 // - "&" marks the next character as an accelerator (underlined, not shown itself), "&&" shows "&";
+// - its lines stand one cell height of its font apart (see fonts.h), so n lines are n cells high;
 // - it paints no background, so its parent shows around the letters.
 // It re-fits when its caption, font or wrapping changes; a change of constraints only clamps
 // the width and keeps the height.
@@ -42,8 +45,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    int textFlags() const;
-    QString measuredText() const;
+    // Breaks text into lines at wrapWidth and places them one cell apart; returns the width of
+    // the widest line.
+    qreal layOut(QTextLayout& layout, const QString& text, int wrapWidth) const;
     int constrainedWidth(int width) const;
 
     QString caption_;

@@ -7,7 +7,9 @@
 // of its text, and a lone LF or CR inside a line stays a character of that line (it shows as
 // nothing). A box whose text ends in a line break has no empty line after it, so adding the
 // lines "a" and "" gives two lines. Lines wrapped for display are still one line each;
-// displayedLineCount() counts what the box shows.
+// displayedLineCount() counts what the box shows. The user starts a new line with Enter or
+// Shift+Enter alike, and a line or paragraph separator (U+2028, U+2029) in pasted or dropped
+// text ends a line, so that every line on screen is a line of the box.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -43,6 +45,8 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     int layoutWidth() const;

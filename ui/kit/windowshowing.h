@@ -13,6 +13,8 @@ class QWidget;
 // showing: the window system repeats the show event then, and nothing runs.
 class WindowShowing {
 public:
+    explicit WindowShowing(const Screens& screens = Screens::system()) : centring_(screens) {}
+
     void handle(QWidget* window, const QShowEvent* event, const std::function<void()>& showHandler);
 
 private:
