@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textfile.h"
@@ -64,6 +65,16 @@ void ReadTextList(textList& list, int questionCount,
 std::uint8_t ReadCount(TextReader& in);
 void ReadQuest(TextReader& in, quest& q);
 void ReadTex(TextReader& in, tex& t, int questionCount);
+
+// What the writers refuse, before anything is written, because it would not read back the same:
+// more than 255 entries, a line end or the end-of-file character 26 inside a value, a ";" inside
+// an answer. Characters the code page cannot hold are not refused: they read back as "?".
+void CheckQuestListWritable(const questList& list);
+void CheckTextListWritable(const textList& list);
+// A value with a line end or the character 26 in it would end up on two lines or end the file.
+bool IsOneLine(std::u16string_view value);
+inline constexpr const char* NotOneLine =
+    "строка не может содержать перевод строки или символ с кодом 26";
 
 // Each writer replaces its file as a whole: the old file stays untouched unless the new one
 // was written completely.
