@@ -1,8 +1,8 @@
 // The program's start: one executable per edition, both built from this file.
 #include "startup.h"
 
+#include "codepage.h"
 #include "kit/fonts.h"
-#include "textfile.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -2,6 +2,7 @@
 // and written, each beside plain iostreams doing the same lines; and the matching of all texts.
 
 #include "questionnaire.h"
+#include "savefile.h"
 
 #include <benchmark/benchmark.h>
 

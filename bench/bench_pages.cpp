@@ -14,6 +14,7 @@
 #include "startup.h"
 
 #include "benchfolder.h"
+#include "codepage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "codepage.h"
 
 #include "iconvcodec.h"
 #include "textcodec.h"

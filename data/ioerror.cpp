@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "ioerror.h"
 
 #include <cerrno>
 #include <string>

@@ -5,17 +5,18 @@
 //   textsFile.txt -> ReadTextList  -> textList  (texts with one condition code per question)
 //   chosen answers + a text's codes -> TextMatches -> shown or not
 // and back again: questList + textList -> QuestionnaireSave -> both files, replaced together.
-// Every file step that fails throws IoError; a bad integer typed by the user throws ConvertError.
+// Every file step that fails throws IoError (ioerror.h).
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "textfile.h"
+class SaveFile;
+class TextReader;
+class TextWriter;
 
 using TArrString = std::vector<std::u16string>;
 using TArrInt = std::vector<std::int32_t>;
@@ -122,13 +123,3 @@ Condition DecodeCondition(std::int32_t code);
 // All "И" conditions met and, if the text has any "Или" condition, at least one of those.
 // Only positions 0 .. n-1 take part; a position missing from either list takes no part.
 bool TextMatches(const TArrInt& conditions, const TArrInt& chosen, int n);
-
-// The string-to-integer conversion of the fields the user types into: optional leading
-// blanks, an optional sign, decimal digits or hexadecimal ones after "$", "x", "X", "0x" or
-// "0X", nothing after them, and a value in the signed 32-bit range.
-class ConvertError : public std::runtime_error {
-public:
-    explicit ConvertError(const std::u16string& text);
-};
-std::int32_t StrToInt(const std::u16string& s);
-bool TryStrToInt(const std::u16string& s, std::int32_t& value);

@@ -1,5 +1,9 @@
 #include "questionnaire.h"
 
+#include "savefile.h"
+
+#include <stdexcept>
+
 QuestionnaireSave::QuestionnaireSave() = default;
 QuestionnaireSave::~QuestionnaireSave() = default;
 

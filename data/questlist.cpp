@@ -1,7 +1,12 @@
 #include "questionnaire.h"
 
+#include "savefile.h"
 #include "splitstring.h"
 #include "textcodec.h"
+#include "textreader.h"
+#include "textwriter.h"
+
+#include <stdexcept>
 
 std::uint8_t ReadCount(TextReader& in)
 {

@@ -1,5 +1,7 @@
-#include "textfile.h"
+#include "savefile.h"
 
+#include "interruptedsave.h"
+#include "ioerror.h"
 #include "savemarker.h"
 #include "uniquefd.h"
 
@@ -10,6 +12,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 namespace {

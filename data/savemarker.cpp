@@ -1,6 +1,8 @@
 #include "savemarker.h"
 
-#include "textfile.h"
+#include "fdio.h"
+#include "interruptedsave.h"
+#include "ioerror.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,36 +22,6 @@ constexpr const char* MarkerName = ".symptra-save";
 constexpr std::string_view MarkerHeader = "symptra save 1\n";
 constexpr std::string_view TemporaryTag = ".symptra-";
 constexpr std::string_view TemporarySuffix = ".tmp";
-
-void writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw IoError::fromErrno(errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-std::string readAll(int fd)
-{
-    std::string bytes;
-    char buffer[4096];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw IoError::fromErrno(errno);
-        }
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-}
 
 // A name in the marker is relative to the marker's folder when the file lies there.
 std::string markerName(const std::filesystem::path& folder, const std::filesystem::path& file)
@@ -129,7 +101,7 @@ std::set<std::filesystem::path> finishMarkedRenames(const std::filesystem::path&
         throw IoError::fromErrno(errno);
 
     RenameList renames;
-    const bool ours = parseMarker(folder, readAll(fd.get()), renames);
+    const bool ours = parseMarker(folder, ReadAll(fd.get()), renames);
     if (!saverGone) {
         std::set<std::filesystem::path> busy;
         for (const auto& [from, to] : renames)
@@ -242,7 +214,7 @@ SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& re
         // The lock goes with the file through the rename: finishers wait for this saver.
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
             throw IoError::fromErrno(errno);
-        writeAll(fd.get(), bytes);
+        WriteAll(fd.get(), bytes);
         if (::fsync(fd.get()) != 0)
             throw IoError::fromErrno(errno);
         if (::rename(temporary.c_str(), marker.c_str()) != 0)

@@ -20,10 +20,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& file);
 // The temporary file beside target that this process writes before renaming it over target.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 
-// What readers call: one stat when there is no marker, FinishInterruptedSave when there is.
-// Never throws: a reader goes on with what it finds.
-void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept;
-
 // Flushes a folder's entries (a rename) to disk; best effort.
 void SyncFolder(const std::filesystem::path& folder) noexcept;
 

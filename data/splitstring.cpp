@@ -1,10 +1,9 @@
-#include "questionnaire.h"
-
 #include "splitstring.h"
 
 #include "textcodec.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "questionnaire.h"
+#include "strtoint.h"
 
 #include "integerparse.h"
 #include "utf8.h"

@@ -1,6 +1,11 @@
 #include "questionnaire.h"
 
+#include "savefile.h"
+#include "textreader.h"
+#include "textwriter.h"
+
 #include <algorithm>
+#include <stdexcept>
 
 void ReadTex(TextReader& in, tex& t, int questionCount)
 {

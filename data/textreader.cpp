@@ -1,6 +1,9 @@
-#include "textfile.h"
+#include "textreader.h"
 
+#include "fdio.h"
 #include "integerparse.h"
+#include "interruptedsave.h"
+#include "ioerror.h"
 #include "savemarker.h"
 #include "textcodec.h"
 #include "uniquefd.h"
@@ -31,28 +34,6 @@ bool isDirectory(const std::filesystem::path& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string readAll(int fd, std::size_t sizeHint)
-{
-    std::string bytes;
-    bytes.resize(sizeHint + 1);
-    std::size_t done = 0;
-    while (true) {
-        if (done == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw IoError::fromErrno(errno);
-        }
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 } // namespace
 
 TextReader::TextReader(const std::filesystem::path& file)
@@ -78,7 +59,7 @@ TextReader::TextReader(const std::filesystem::path& file)
     if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
         throw IoError::fromErrno(errno);
 
-    bytes_ = readAll(fd.get(), static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+    bytes_ = ReadAll(fd.get(), static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
     if (const auto end = bytes_.find(CtrlZ); end != std::string::npos)
         bytes_.resize(end);
     fd_ = fd.release();

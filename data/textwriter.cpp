@@ -1,10 +1,8 @@
-#include "textfile.h"
+#include "textwriter.h"
 
+#include "fdio.h"
 #include "textcodec.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 
 namespace {
@@ -52,15 +50,6 @@ void TextWriter::passOnIfFull()
 
 void TextWriter::passOn()
 {
-    std::string_view left(bytes_);
-    while (!left.empty()) {
-        const ssize_t written = ::write(file_, left.data(), left.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw IoError::fromErrno(errno);
-        }
-        left.remove_prefix(static_cast<std::size_t>(written));
-    }
+    WriteAll(file_, bytes_);
     bytes_.clear();
 }

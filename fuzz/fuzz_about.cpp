@@ -3,9 +3,10 @@
 // those again gives the same text, and a line without a replacement character comes back as the
 // very bytes it was read from.
 
+#include "codepage.h"
 #include "fuzzfile.h"
 #include "reference.h"
-#include "textfile.h"
+#include "textreader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,8 +3,10 @@
 // TryStrToInt) agrees with the same rules over the input taken as UTF-16 units.
 
 #include "fuzzfile.h"
-#include "questionnaire.h"
+#include "ioerror.h"
 #include "reference.h"
+#include "strtoint.h"
+#include "textreader.h"
 
 namespace {
 

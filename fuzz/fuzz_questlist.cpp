@@ -2,7 +2,9 @@
 // fails with "Invalid numeric input" (a count that is no number) or with a line of more than 255
 // answers, and the list it leaves always has as many questions as its count says.
 
+#include "codepage.h"
 #include "fuzzfile.h"
+#include "ioerror.h"
 #include "questionnaire.h"
 #include "reference.h"
 

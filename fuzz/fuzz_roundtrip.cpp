@@ -16,8 +16,11 @@
 // - with no questions, no codes are read and a text keeps an empty condition list, which is
 //   written as an empty line and read back as nothing again.
 
+#include "codepage.h"
 #include "fuzzfile.h"
+#include "ioerror.h"
 #include "questionnaire.h"
+#include "textwriter.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,7 +4,9 @@
 // its texts. Every code read decodes and encodes back to itself, and matching any text against
 // any answers stays within the lists.
 
+#include "codepage.h"
 #include "fuzzfile.h"
+#include "ioerror.h"
 #include "questionnaire.h"
 #include "reference.h"
 

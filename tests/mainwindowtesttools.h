@@ -4,6 +4,7 @@
 // files, the program's windows started as the program starts them, and the generated controls.
 
 #include "Unit1.h"
+#include "codepage.h"
 #include "forms.h"
 #include "kit/activation.h"
 #include "kit/autolabel.h"
@@ -13,7 +14,6 @@
 #include "kit/plaincombo.h"
 #include "kit/scrollbox.h"
 #include "startup.h"
-#include "textfile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,6 +13,7 @@
 #include "kit/memo.h"
 #include "kit/pagecontrol.h"
 #include "mainwindowtesttools.h"
+#include "textreader.h"
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,11 @@
 // The question list: List.txt read into a questList and written back, and SplitString.
 
+#include "codepage.h"
 #include "datatesttools.h"
+#include "ioerror.h"
 #include "questionnaire.h"
+#include "textreader.h"
+#include "textwriter.h"
 #include "utf8.h"
 
 #include <string>

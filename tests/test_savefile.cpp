@@ -2,8 +2,12 @@
 // program, and saves that fail or are killed half-way.
 
 #include "datatesttools.h"
+#include "interruptedsave.h"
+#include "ioerror.h"
 #include "questionnaire.h"
+#include "savefile.h"
 #include "savemarker.h"
+#include "textreader.h"
 
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
 // The conversion of what the user types into a number field.
 
-#include "questionnaire.h"
+#include "strtoint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
 // The conventions every text file follows: how lines, numbers and line ends are read, what is
 // written, and the code page conversions.
 
+#include "codepage.h"
 #include "datatesttools.h"
-#include "textfile.h"
+#include "ioerror.h"
+#include "textreader.h"
+#include "textwriter.h"
 #include "utf8.h"
 
 #include <clocale>

@@ -2,7 +2,10 @@
 // written back.
 
 #include "datatesttools.h"
+#include "ioerror.h"
 #include "questionnaire.h"
+#include "textreader.h"
+#include "textwriter.h"
 
 #include <vector>
 

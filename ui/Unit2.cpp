@@ -10,6 +10,7 @@
 #include "kit/messages.h"
 #include "kit/pagecontrol.h"
 #include "kit/scrollbox.h"
+#include "textreader.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -8,6 +8,7 @@
 #include "kit/editcombo.h"
 #include "kit/memo.h"
 #include "kit/messages.h"
+#include "strtoint.h"
 
 #include <QLineEdit>
 

@@ -5,7 +5,7 @@
 #include "kit/messages.h"
 #include "kit/picture.h"
 #include "kit/scrollbox.h"
-#include "textfile.h"
+#include "textreader.h"
 
 #include <QShowEvent>
 

@@ -1,5 +1,6 @@
 // The patient-data fields (hidden in both editions): emptied on entry, checked on exit.
 #include "Unit1.h"
+#include "strtoint.h"
 
 #include <QLineEdit>
 

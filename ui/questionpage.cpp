@@ -9,6 +9,7 @@
 #include "kit/rounding.h"
 #include "kit/scrollbox.h"
 #include "plates.h"
+#include "textreader.h"
 
 namespace {
 

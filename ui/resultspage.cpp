@@ -9,6 +9,7 @@
 #include "kit/plaincombo.h"
 #include "kit/scrollbox.h"
 #include "plates.h"
+#include "textreader.h"
 
 void TForm1::CheckAnswer(QObject*)
 {
