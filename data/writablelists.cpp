@@ -2,6 +2,7 @@
 
 #include "questionnaire.h"
 
+#include <stdexcept>
 #include <string>
 
 bool IsOneLine(std::u16string_view value)

@@ -4,6 +4,7 @@
 #include "editoritems.h"
 #include "editorlists.h"
 #include "forms.h"
+#include "ioerror.h"
 #include "kit/editcombo.h"
 #include "kit/fonts.h"
 #include "kit/memo.h"
