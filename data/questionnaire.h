@@ -7,6 +7,8 @@
 // and back again: questList + textList -> QuestionnaireSave -> both files, replaced together.
 // Every file step that fails throws IoError (ioerror.h).
 
+#include "savesteps.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -94,9 +96,10 @@ void WriteTextList(const textList& list, TextWriter& out);
 //   ... clean the texts ...
 //   save.commit(quests, texts); // writes both, then puts both in place
 // Destroying a save that was not committed removes its temporary files and changes nothing.
+// Tests that stop or stall a save at one of its steps hand it PairSteps.
 class QuestionnaireSave {
 public:
-    QuestionnaireSave();
+    explicit QuestionnaireSave(PairSteps steps = {});
     ~QuestionnaireSave();
     QuestionnaireSave(const QuestionnaireSave&) = delete;
     QuestionnaireSave& operator=(const QuestionnaireSave&) = delete;
@@ -108,6 +111,7 @@ public:
 private:
     std::unique_ptr<SaveFile> list_;
     std::unique_ptr<SaveFile> texts_;
+    PairSteps steps_;
 };
 
 // Condition codes: -1 "Не важно", a >= 0 "И" with answer a, -a-2 "Или" with answer a.
