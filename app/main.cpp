@@ -3,9 +3,9 @@
 
 #include "codepage.h"
 #include "kit/fonts.h"
+#include "programicon.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #ifndef SYMPTRA_ADMIN_EDITION
 #error "SYMPTRA_ADMIN_EDITION (0 for the user edition, 1 for the administrator edition) is not set"

@@ -27,8 +27,8 @@ std::string IoError::messageFor(int code)
     }
 }
 
-// The codes users of the program already know from the system it came from; an errno
-// without an obvious counterpart keeps its own number.
+// An errno value as one of the program's own input/output codes (the list in ioerror.h), which
+// its messages show; an errno that none of them stands for keeps its own number.
 IoError IoError::fromErrno(int error)
 {
     switch (error) {

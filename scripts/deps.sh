@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, if any is missing.
+#   scripts/deps.sh           what building and running need
+#   scripts/deps.sh --test    and what the tests and the format check need (scripts/test.sh)
+#   scripts/deps.sh --fuzz    and clang with libFuzzer, for fuzzing by hand (fuzz/run.sh)
 set -euo pipefail
 
 packages=(
@@ -10,9 +13,16 @@ packages=(
     xvfb xauth
     dpkg-dev # dpkg-shlibdeps, for the .deb package's dependencies
 )
-if [[ "${1:-}" == "--test" ]]; then
-    packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils)
-fi
+for option in "$@"; do
+    case "$option" in
+    --test) packages+=(binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils clang-format) ;;
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
+    *)
+        echo "usage: scripts/deps.sh [--test] [--fuzz]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

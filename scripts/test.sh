@@ -2,12 +2,14 @@
 # Installs what is missing, builds with warnings as errors and runs every test through CTest;
 # then builds again with AddressSanitizer and UndefinedBehaviorSanitizer (the asan preset, which
 # sets their options) and runs every test there too, where any report fails its test.
-# The fuzz corpora are replayed in both runs as the tests fuzz_*.
+# The fuzz corpora are replayed in both runs as the tests fuzz_*. First of all, every source must
+# be formatted with the project's .clang-format (cmake --build --preset ci --target format fixes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh --test
 cmake --preset ci >/dev/null
+cmake --build --preset ci --target format-check
 cmake --build --preset ci
 ctest --preset ci -j2
 

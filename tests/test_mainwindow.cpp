@@ -9,6 +9,7 @@
 #include "kit/memo.h"
 #include "kit/pagecontrol.h"
 #include "kit/rounding.h"
+#include "programicon.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -113,7 +114,11 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitUiTestCase(); }
+    void initTestCase()
+    {
+        InitUiTestCase();
+        QApplication::setWindowIcon(ProgramIcon()); // as the program's start does
+    }
     void init();
     void cleanup();
 

@@ -140,7 +140,7 @@ make_icon_16
 for size in 32 48 64 128 256; do
     make_icon "$size"
 done
-cp "$icons/symptra-64.png" "$icons/symptra-about.png"
+cp "$icons/symptra-64.png" ui/pictures/about.png
 "${im[@]}" "$icons"/symptra-{16,32,48,64,128,256}.png -strip -define png:exclude-chunk=date,time "$icons/symptra.ico"
 
 # The plate: 124 x 40, a soft vertical green gradient, a thin darker rim, a light line under the

@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "designpictures.h"
 #include "kit/activation.h"
 #include "kit/autolabel.h"
 #include "kit/fonts.h"
@@ -37,13 +38,6 @@ QString SavedText;
 std::uint8_t Age = 0;
 char16_t Sex = 0;
 std::uint8_t IllnessDay = 0;
-
-// Outside any namespace: the macro declares the resource's initialiser where it stands.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(symptra);
-    Q_INIT_RESOURCE(design);
-}
 
 namespace {
 
@@ -112,9 +106,7 @@ TForm1::TForm1(Edition edition, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       edition_(edition), watcher_(new ActivationWatcher(this))
 {
-    InitResources();
     setWindowTitle(QStringLiteral("Опросник"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/symptra-64.png")));
     createControls();
     createMenu();
     connectEvents();
@@ -145,7 +137,7 @@ void TForm1::createControls()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     const QString tahoma = QStringLiteral("Tahoma");
-    const QImage plate(QStringLiteral(":/design/plate.png"));
+    const QImage plate(DesignPicture(QStringLiteral("plate.png")));
     Image1 = CreateDesignPlate(client, "Image1", 384, 56, plate);
     Image1->setCenter(true);
     Image2 = CreateDesignPlate(client, "Image2", 112, 56, plate);

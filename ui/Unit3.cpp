@@ -1,5 +1,6 @@
 #include "Unit3.h"
 
+#include "designpictures.h"
 #include "kit/autolabel.h"
 #include "kit/fonts.h"
 #include "kit/messages.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const QString AboutFile = QStringLiteral("about.txt");
-const QString AboutPicture = QStringLiteral(":/icons/symptra-about.png");
 
 AutoLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      const QFont& font, bool wordWrap = false)
@@ -31,13 +31,6 @@ int Bottom(const QWidget* label)
 }
 
 } // namespace
-
-// The picture is compiled into the library, whose resources register only when asked (outside
-// any namespace, as the macro declares a global function).
-static void InitAboutResources()
-{
-    Q_INIT_RESOURCE(symptra);
-}
 
 TForm3::TForm3(Edition edition, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -65,8 +58,7 @@ TForm3::TForm3(Edition edition, QWidget* owner)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 64, 64);
     Image1->setAutoSize(true);
-    InitAboutResources();
-    Image1->load(AboutPicture);
+    Image1->load(DesignPicture(QStringLiteral("about.png")));
 
     if (edition == Edition::User) {
         Label5 = MakeLabel(this, "Label5", QStringLiteral("основано на МР#9 МЗ РФ"), 440, 49,

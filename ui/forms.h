@@ -5,9 +5,9 @@
 // administrator edition) and the About window (Form3, hidden until opened).
 //
 // Data flows through them like this:
-//   List.txt -> ReadQuestList -> question page rows -> chosen answers -> TextMatches -> results
-//   page editor: List.txt + textsFile.txt -> EditQuests/EditTexts -> edits -> "Применить" -> both
-//   files about.txt -> About window labels
+//  List.txt -> ReadQuestList -> question page rows -> chosen answers -> TextMatches -> results page
+//  editor: List.txt + textsFile.txt -> EditQuests/EditTexts -> edits -> "Применить" -> both files
+//  About window: about.txt -> its labels
 
 class TForm1;
 class TForm2;

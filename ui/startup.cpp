@@ -31,12 +31,3 @@ void DestroyForms()
     Form2 = nullptr;
     Form3 = nullptr;
 }
-
-QIcon ProgramIcon()
-{
-    Q_INIT_RESOURCE(symptra);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/symptra-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icons/symptra-64.png"), QSize(64, 64));
-    return icon;
-}

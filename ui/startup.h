@@ -2,14 +2,9 @@
 
 #include "forms.h"
 
-#include <QIcon>
-
 // The program's three windows are created in this order and live until DestroyForms.
 void CreateForms(Edition edition);
 // Shows the main window, activates it and builds its question page a second time, as the
 // activation that follows the first showing does.
 void ShowMainWindow();
 void DestroyForms();
-
-// The program's own icon, a face mask with a heart, at 32 and 64 pixels.
-QIcon ProgramIcon();

@@ -1,0 +1,63 @@
+# Checks what the layers include, as the build means them to be:
+#   data/    plain C++: its own headers, the standard and system libraries, no Qt;
+#   ui/kit/  our toolkit layer over Qt: its own headers, Qt and the standard library, and no
+#            window (Unit*.h, forms.h, ...), no data layer, nothing of app/.
+#
+#   cmake -DSOURCE_DIR=<source tree> -P check_layers.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}/data" OR NOT IS_DIRECTORY "${SOURCE_DIR}/ui/kit")
+    message(FATAL_ERROR "SOURCE_DIR is not the source tree: '${SOURCE_DIR}'")
+endif()
+
+set(failures 0)
+macro(fail text)
+    message(SEND_ERROR "${text}")
+    math(EXPR failures "${failures} + 1")
+endmacro()
+
+# The names of the headers of a folder, without their paths.
+function(headers_of folder out_var)
+    file(GLOB paths RELATIVE "${folder}" "${folder}/*.h")
+    set(${out_var} ${paths} PARENT_SCOPE)
+endfunction()
+
+headers_of("${SOURCE_DIR}/data" data_headers)
+headers_of("${SOURCE_DIR}/ui/kit" kit_headers)
+headers_of("${SOURCE_DIR}/ui" window_headers)
+headers_of("${SOURCE_DIR}/app" app_headers)
+
+# check_layer(<folder> <name> <own headers> <headers it may not include> <pattern it may not include>)
+function(check_layer folder layer own foreign forbidden_pattern)
+    file(GLOB sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+    foreach(source IN LISTS sources)
+        file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+        file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include")
+        foreach(line IN LISTS lines)
+            if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
+                set(included "${CMAKE_MATCH_1}")
+                if(NOT included IN_LIST own)
+                    fail("${name}: the ${layer} includes \"${included}\", not one of its own headers")
+                endif()
+            elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
+                set(included "${CMAKE_MATCH_1}")
+                get_filename_component(base "${included}" NAME)
+                if(base IN_LIST foreign OR included MATCHES "${forbidden_pattern}")
+                    fail("${name}: the ${layer} includes <${included}>, which it may not")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+check_layer(data "data layer" "${data_headers}" "${kit_headers};${window_headers};${app_headers}"
+    "^Qt?[A-Z/]")
+check_layer(ui/kit "toolkit layer" "${kit_headers}"
+    "${data_headers};${window_headers};${app_headers}" "^(kit|\\.\\.)/")
+
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} include(s) cross a layer")
+endif()
+message(STATUS "The layers include only what they may")
