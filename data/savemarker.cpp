@@ -107,13 +107,15 @@ std::optional<RenameList> parseMarker(const std::filesystem::path& folder, const
     return renames;
 }
 
-bool isRegularOrGone(const std::filesystem::path& file)
+// A temporary file as a saver leaves it: a regular file of one name only, or none at all.
+bool isTemporaryOrGone(const std::filesystem::path& file)
 {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(file, error);
     if (status.type() == std::filesystem::file_type::not_found)
         return true;
-    return !error && status.type() == std::filesystem::file_type::regular;
+    return !error && status.type() == std::filesystem::file_type::regular &&
+           std::filesystem::hard_link_count(file, error) == 1 && !error;
 }
 
 // Does the renames of the marker in folder if its saver is gone and it is one of ours.
@@ -126,10 +128,10 @@ void finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& s
     const auto renames = parseMarker(folder, savesystem::ReadAll(file));
     if (!renames)
         return;
-    // A temporary file that is gone was renamed before the saver died; one that is a link or a
-    // folder was never written by a saver.
+    // A temporary file that is gone was renamed before the saver died; a link, a folder or a
+    // second name of another file was never written by a saver.
     for (const auto& [from, to] : *renames) {
-        if (!isRegularOrGone(from))
+        if (!isTemporaryOrGone(from))
             return;
     }
     // Held as a save holds the files it replaces, so that no copy of the program reads them
@@ -156,7 +158,7 @@ void finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& s
 }
 
 // Temporary files whose writer is gone: saves that died before their renames, or after writing
-// a marker that was then finished.
+// a marker that was then finished. A file that has another name besides is nobody's temporary.
 void removeLeftTemporaries(const std::filesystem::path& folder)
 {
     std::error_code error;
@@ -164,7 +166,7 @@ void removeLeftTemporaries(const std::filesystem::path& folder)
     if (error)
         return;
     for (const auto& entry : entries) {
-        if (!temporaryTag(entry.path().filename().native()))
+        if (!temporaryTag(entry.path().filename().native()) || !isTemporaryOrGone(entry.path()))
             continue;
         const savesystem::Handle file = savesystem::OpenRegular(entry.path());
         if (file && savesystem::WriterGone(file))

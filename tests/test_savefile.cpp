@@ -579,9 +579,11 @@ TEST_P(PlantedMarkers, AreLeftAloneAndNeverActedOn)
     WriteBytes(work / "about.txt", "about");
     WriteBytes(dir / "outside" / "victim.txt", "victim");
     WriteBytes(dir / "outside" / "List.txt", "outside list");
-    // Temporary files as the marker names them, and a link named like one.
+    // Temporary files as the marker names them, a link named like one and a second name of a
+    // file outside.
     WriteBytes(work / ".textsFile.txt.symptra-a1.tmp", "planted texts");
     fs::create_symlink(dir / "outside" / "victim.txt", work / ".List.txt.symptra-link1.tmp");
+    fs::create_hard_link(dir / "outside" / "victim.txt", work / ".List.txt.symptra-hard1.tmp");
 
     const fs::path marker = work / ".symptra-save";
     std::string markerBytes = GetParam().garbage ? "symptra save 1\nList.txt" : "symptra save 1\n";
@@ -655,6 +657,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
                     PlantedMarker{"ALinkAsTemporary",
                                   {".List.txt.symptra-link1.tmp", "List.txt",
+                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
+                    PlantedMarker{"ASecondNameAsTemporary",
+                                  {".List.txt.symptra-hard1.tmp", "List.txt",
                                    ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
                     PlantedMarker{"Garbage", {}, true}, PlantedMarker{"ADirectory", {}}),
     [](const auto& info) { return std::string(info.param.name); });
