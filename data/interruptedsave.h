@@ -2,12 +2,16 @@
 
 // Finishing a save of two files that was killed between its renames (how: savemarker.h).
 
+#include "savesteps.h"
+
 #include <filesystem>
 
-// Finishes a save of two files that was interrupted between its renames, if one was.
-// Readers and savers call it themselves; it is public for tests and tools.
-void FinishInterruptedSave(const std::filesystem::path& folder = ".");
+// Finishes a save of two files that was interrupted between its renames in folder, if one was
+// and its saver is gone, and removes the temporary files of saves that are over. Does nothing
+// while a save or another finisher is at work in that folder. Readers and savers call it
+// themselves; it is public for tests and tools.
+void FinishInterruptedSave(const std::filesystem::path& folder = ".", const PairSteps& steps = {});
 
-// What readers call: one stat when there is no marker, FinishInterruptedSave when there is.
-// Never throws: a reader goes on with what it finds.
+// What readers call with the folder of the file they read: one stat when there is no marker,
+// FinishInterruptedSave when there is. Never throws: a reader goes on with what it finds.
 void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept;

@@ -7,10 +7,13 @@
 // and back again: questList + textList -> QuestionnaireSave -> both files, replaced together.
 // Every file step that fails throws IoError (ioerror.h).
 
+#include "savesteps.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SaveFile;
@@ -66,6 +69,16 @@ std::uint8_t ReadCount(TextReader& in);
 void ReadQuest(TextReader& in, quest& q);
 void ReadTex(TextReader& in, tex& t, int questionCount);
 
+// What the writers refuse, before anything is written, because it would not read back the same:
+// more than 255 entries, a line end or the end-of-file character 26 inside a value, a ";" inside
+// an answer. Characters the code page cannot hold are not refused: they read back as "?".
+void CheckQuestListWritable(const questList& list);
+void CheckTextListWritable(const textList& list);
+// A value with a line end or the character 26 in it would end up on two lines or end the file.
+bool IsOneLine(std::u16string_view value);
+inline constexpr const char* NotOneLine =
+    "строка не может содержать перевод строки или символ с кодом 26";
+
 // Each writer replaces its file as a whole: the old file stays untouched unless the new one
 // was written completely.
 void WriteQuestList(const questList& list, const std::filesystem::path& file = "List.txt");
@@ -83,9 +96,10 @@ void WriteTextList(const textList& list, TextWriter& out);
 //   ... clean the texts ...
 //   save.commit(quests, texts); // writes both, then puts both in place
 // Destroying a save that was not committed removes its temporary files and changes nothing.
+// Tests that stop or stall a save at one of its steps hand it PairSteps.
 class QuestionnaireSave {
 public:
-    QuestionnaireSave();
+    explicit QuestionnaireSave(PairSteps steps = {});
     ~QuestionnaireSave();
     QuestionnaireSave(const QuestionnaireSave&) = delete;
     QuestionnaireSave& operator=(const QuestionnaireSave&) = delete;
@@ -97,6 +111,7 @@ public:
 private:
     std::unique_ptr<SaveFile> list_;
     std::unique_ptr<SaveFile> texts_;
+    PairSteps steps_;
 };
 
 // Condition codes: -1 "Не важно", a >= 0 "И" with answer a, -a-2 "Или" with answer a.

@@ -3,8 +3,9 @@
 #include "savefile.h"
 
 #include <stdexcept>
+#include <utility>
 
-QuestionnaireSave::QuestionnaireSave() = default;
+QuestionnaireSave::QuestionnaireSave(PairSteps steps) : steps_(std::move(steps)) {}
 QuestionnaireSave::~QuestionnaireSave() = default;
 
 void QuestionnaireSave::openList(const std::filesystem::path& file)
@@ -14,7 +15,8 @@ void QuestionnaireSave::openList(const std::filesystem::path& file)
 
 void QuestionnaireSave::openTexts(const std::filesystem::path& file)
 {
-    texts_ = std::make_unique<SaveFile>(file);
+    // One lock for both files when they lie in one folder.
+    texts_ = list_ ? std::make_unique<SaveFile>(file, *list_) : std::make_unique<SaveFile>(file);
 }
 
 void QuestionnaireSave::commit(const questList& quests, const textList& texts)
@@ -26,5 +28,5 @@ void QuestionnaireSave::commit(const questList& quests, const textList& texts)
     const std::unique_ptr<SaveFile> textsFile = std::move(texts_);
     WriteQuestList(quests, list->out());
     WriteTextList(texts, textsFile->out());
-    SaveFile::commitTogether(*list, *textsFile);
+    SaveFile::commitTogether(*list, *textsFile, steps_);
 }

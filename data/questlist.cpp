@@ -38,14 +38,10 @@ void ReadQuestList(questList& list, const std::filesystem::path& file)
 
 void WriteQuestList(const questList& list, TextWriter& out)
 {
-    // Written as read back: more than 255 of either would not survive the one-byte count.
-    if (list.questions.size() > MaxEntries)
-        throw std::length_error("Больше 255 вопросов");
+    CheckQuestListWritable(list);
     out.writeNumber(static_cast<std::int32_t>(list.questions.size()));
     out.endLine();
     for (const quest& q : list.questions) {
-        if (q.answers.size() > MaxEntries)
-            throw std::length_error("Больше 255 ответов у одного вопроса");
         out.write(q.text);
         out.endLine();
         for (std::size_t i = 0; i < q.answers.size(); ++i) {

@@ -1,19 +1,9 @@
 #include "savefile.h"
 
-#include "interruptedsave.h"
 #include "ioerror.h"
 #include "savemarker.h"
-#include "uniquefd.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <memory>
 #include <stdexcept>
-#include <system_error>
 
 namespace {
 
@@ -24,7 +14,7 @@ public:
     ~RemoveUnlessKept()
     {
         if (!kept_)
-            ::unlink(path_.c_str());
+            savesystem::Remove(path_);
     }
     RemoveUnlessKept(const RemoveUnlessKept&) = delete;
     RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
@@ -35,81 +25,45 @@ private:
     bool kept_ = false;
 };
 
-std::filesystem::path followLink(const std::filesystem::path& target)
-{
-    std::error_code error;
-    if (!std::filesystem::is_symlink(target, error))
-        return target;
-    const auto resolved = std::filesystem::canonical(target, error);
-    return error ? target : resolved;
-}
-
-void renameOrThrow(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        throw IoError::fromErrno(errno);
-}
-
 } // namespace
 
-SaveFile::SaveFile(const std::filesystem::path& target)
-    : target_(target), destination_(followLink(target))
+SaveFile::SaveFile(const std::filesystem::path& target) : SaveFile(target, nullptr) {}
+
+SaveFile::SaveFile(const std::filesystem::path& target, const SaveFile& sameSave)
+    : SaveFile(target, &sameSave)
 {
-    const std::filesystem::path folder = FolderOf(destination_);
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw IoError(3);
-        throw IoError::fromErrno(errno);
-    }
-    if (!S_ISDIR(st.st_mode))
-        throw IoError(3);
-    // A save of two files that died half-way is finished before anything new is written;
-    // left alone, its renames would later undo this save.
-    FinishInterruptedSave(folder);
+}
 
-    UniqueFd lock(::open(destination_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    bool existed = false;
-    if (lock) {
-        if (::fstat(lock.get(), &st) != 0)
-            throw IoError::fromErrno(errno);
-        if (S_ISDIR(st.st_mode))
-            throw IoError(5);
-        // A file without any write bit is read-only for everybody, root included: the
-        // user made it so on purpose.
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            ::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0)
-            throw IoError(5);
-        // Exclusive: no other copy of the program reads it or saves it meanwhile.
-        if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
-            throw IoError::fromErrno(errno);
-        existed = true;
-    } else if (errno != ENOENT) {
-        throw IoError::fromErrno(errno);
+SaveFile::SaveFile(const std::filesystem::path& target, const SaveFile* sameSave)
+    : target_(target), destination_(SavedFileOf(target)), folder_(FolderOf(destination_))
+{
+    savesystem::CheckFolderForSaving(folder_);
+    // One lock per folder from the first temporary file to the last rename, also over files
+    // that do not exist yet: two saves never mix their files.
+    const auto id = savesystem::IdOfEntry(folder_);
+    if (sameSave && sameSave->folderLock_ && id && sameSave->folderId_ == id) {
+        folderLock_ = sameSave->folderLock_;
+        folderId_ = sameSave->folderId_;
+    } else {
+        savesystem::Handle lock = savesystem::TryLockFolder(folder_);
+        if (!lock)
+            throw IoError(32);
+        folderId_ = savesystem::IdOf(lock);
+        folderLock_ = std::make_shared<savesystem::Handle>(std::move(lock));
+        // A save of two files that died half-way is finished before anything new is written;
+        // left alone, its renames would later undo this save.
+        FinishInLockedFolder(folder_, {});
     }
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        throw IoError(5);
 
-    const std::filesystem::path temporary = TemporaryPathFor(destination_);
-    UniqueFd file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!file)
-        throw IoError::fromErrno(errno);
-    RemoveUnlessKept removal(temporary);
-    if (existed) {
-        // The new file takes over the old one's owner (only root may give it back) and
-        // permissions.
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(file.get(), st.st_uid, st.st_gid);
-        }
-        if (::fchmod(file.get(), st.st_mode & 07777) != 0)
-            throw IoError::fromErrno(errno);
-    }
+    held_ = savesystem::HoldForReplacing(destination_);
+    TemporaryFile temporary = CreateTemporaryFor(destination_);
+    RemoveUnlessKept removal(temporary.path);
+    if (held_)
+        savesystem::TakeOverOwnerAndMode(temporary.handle, held_);
     removal.keep();
-    temporary_ = temporary;
-    temporaryFd_ = file.release();
-    out_.file_ = temporaryFd_;
-    lockFd_ = lock.release();
+    temporary_ = temporary.path;
+    temporaryFile_ = std::move(temporary.handle);
+    out_.file_ = static_cast<int>(temporaryFile_.native());
 }
 
 SaveFile::~SaveFile()
@@ -119,21 +73,16 @@ SaveFile::~SaveFile()
 
 void SaveFile::unlock() noexcept
 {
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);
-        lockFd_ = -1;
-    }
+    held_.reset();
+    folderLock_.reset();
 }
 
 void SaveFile::discard() noexcept
 {
-    if (temporaryFd_ >= 0) {
-        ::close(temporaryFd_);
-        temporaryFd_ = -1;
-        out_.file_ = -1;
-    }
+    temporaryFile_.reset();
+    out_.file_ = -1;
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        savesystem::Remove(temporary_);
         temporary_.clear();
     }
     unlock();
@@ -141,47 +90,49 @@ void SaveFile::discard() noexcept
 
 void SaveFile::finishTemporary()
 {
-    if (temporaryFd_ < 0)
+    if (!temporaryFile_)
         throw std::logic_error("SaveFile used after its commit");
     out_.passOn();
-    if (::fsync(temporaryFd_) != 0)
-        throw IoError::fromErrno(errno);
-    const int fd = temporaryFd_;
-    temporaryFd_ = -1;
+    savesystem::Flush(temporaryFile_);
     out_.file_ = -1;
-    if (::close(fd) != 0)
-        throw IoError::fromErrno(errno);
+    temporaryFile_.close();
 }
 
 void SaveFile::commit()
 {
     try {
         finishTemporary();
-        renameOrThrow(temporary_, destination_);
+        savesystem::Replace(temporary_, destination_);
     } catch (...) {
         discard();
         throw;
     }
     temporary_.clear();
-    SyncFolder(FolderOf(destination_));
+    savesystem::FlushFolder(folder_);
     unlock();
 }
 
-void SaveFile::commitTogether(SaveFile& first, SaveFile& second)
+void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps& steps)
 {
-    const std::filesystem::path folder = FolderOf(first.destination_);
-    std::unique_ptr<SaveMarker> marker;
+    const auto step = [&steps](PairStep reached) {
+        if (steps)
+            steps(reached);
+    };
+    const RenameList renames{{first.temporary_, first.destination_},
+                             {second.temporary_, second.destination_}};
+    // Files in two folders, or under other names, are put in place one after the other without
+    // a marker: no marker could name them by bare names beside both.
+    const bool marked =
+        first.folderLock_ && first.folderLock_ == second.folderLock_ && MarkerCanName(renames);
+    std::optional<SaveMarker> marker;
     try {
         first.finishTemporary();
         second.finishTemporary();
-        if (PairSaveStepHook)
-            PairSaveStepHook(0);
-        marker = std::make_unique<SaveMarker>(folder,
-                                              RenameList{{first.temporary_, first.destination_},
-                                                         {second.temporary_, second.destination_}});
-        if (PairSaveStepHook)
-            PairSaveStepHook(1);
-        renameOrThrow(first.temporary_, first.destination_);
+        step(PairStep::BothWritten);
+        if (marked)
+            marker.emplace(first.folder_, renames);
+        step(PairStep::MarkerPlaced);
+        savesystem::Replace(first.temporary_, first.destination_);
     } catch (...) {
         if (marker)
             marker->remove();
@@ -190,20 +141,19 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second)
         throw;
     }
     first.temporary_.clear();
-    if (PairSaveStepHook)
-        PairSaveStepHook(2);
+    step(PairStep::FirstRenamed);
     // From here on the marker and the second temporary file stay until the second file is in
     // place, so that whoever next reads or saves here finishes the pair if this rename fails.
     const std::filesystem::path secondTemporary = std::move(second.temporary_);
     second.temporary_.clear();
-    renameOrThrow(secondTemporary, second.destination_);
-    if (PairSaveStepHook)
-        PairSaveStepHook(3);
+    savesystem::Replace(secondTemporary, second.destination_);
+    step(PairStep::SecondRenamed);
 
-    SyncFolder(folder);
-    if (const auto secondFolder = FolderOf(second.destination_); secondFolder != folder)
-        SyncFolder(secondFolder);
-    marker->remove();
+    savesystem::FlushFolder(first.folder_);
+    if (second.folder_ != first.folder_)
+        savesystem::FlushFolder(second.folder_);
+    if (marker)
+        marker->remove();
     first.unlock();
     second.unlock();
 }

@@ -1,18 +1,25 @@
 #pragma once
 
-// The replacement of one file. Opening locks the target exclusively and checks that it can be
-// replaced (a read-only file or a directory of that name gives 5, a missing folder 3, another
-// copy of the program holding it open 32), and creates a temporary file beside it for out();
-// commit flushes that file to disk and renames it over the target. Until commit the target is
-// untouched; a failed or abandoned replacement leaves no temporary file behind.
+// The replacement of one file. Opening locks the target's folder and the target exclusively and
+// checks that it can be replaced (a read-only file or a directory of that name gives 5, a
+// missing folder 3, another copy of the program holding the file or saving in that folder 32),
+// and creates a temporary file beside it for out(); commit flushes that file to disk and renames
+// it over the target. Until commit the target is untouched; a failed or abandoned replacement
+// leaves no temporary file behind.
 
+#include "savesteps.h"
+#include "savesystem.h"
 #include "textwriter.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 class SaveFile {
 public:
     explicit SaveFile(const std::filesystem::path& target);
+    // The second file of one save: it shares sameSave's lock when both lie in one folder.
+    SaveFile(const std::filesystem::path& target, const SaveFile& sameSave);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -22,18 +29,25 @@ public:
     void commit();
 
     // Writes both temporary files first and puts both in place only then. A save killed
-    // between the two renames is finished by the next reading or saving in that folder.
-    static void commitTogether(SaveFile& first, SaveFile& second);
+    // between the two renames is finished by the next reading or saving in that folder, when
+    // both files lie in one folder under their usual names (savemarker.h); steps, if given, is
+    // told of each step.
+    static void commitTogether(SaveFile& first, SaveFile& second, const PairSteps& steps = {});
 
 private:
+    SaveFile(const std::filesystem::path& target, const SaveFile* sameSave);
     void finishTemporary();  // written out, flushed to disk and closed
-    void discard() noexcept; // removes the temporary file and lets the target go
+    void discard() noexcept; // removes the temporary file and lets the target and folder go
     void unlock() noexcept;
 
     std::filesystem::path target_;
     std::filesystem::path destination_; // the target with a symbolic link followed
+    std::filesystem::path folder_;      // the destination's
     std::filesystem::path temporary_;   // empty once renamed or removed
     TextWriter out_;
-    int lockFd_ = -1;
-    int temporaryFd_ = -1;
+    // Shared by the files of one save that lie in one folder.
+    std::shared_ptr<savesystem::Handle> folderLock_;
+    std::optional<savesystem::FileId> folderId_;
+    savesystem::Handle held_; // the file being replaced, if it exists
+    savesystem::Handle temporaryFile_;
 };

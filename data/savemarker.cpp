@@ -1,152 +1,176 @@
 #include "savemarker.h"
 
-#include "fdio.h"
 #include "interruptedsave.h"
 #include "ioerror.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <set>
+#include <algorithm>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace {
 
-constexpr const char* MarkerName = ".symptra-save";
+constexpr std::string_view MarkerName = ".symptra-save";
 constexpr std::string_view MarkerHeader = "symptra save 1\n";
+// The two data files, the only files a marker may name besides their temporary files.
+constexpr std::string_view DataFiles[] = {"List.txt", "textsFile.txt"};
+// A temporary file of target is "." target ".symptra-" tag ".tmp"; earlier versions put their
+// process id in the tag, this one a random string.
 constexpr std::string_view TemporaryTag = ".symptra-";
 constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr std::size_t LongestTag = 32;
+constexpr std::size_t RandomTagLength = 12;
 
-// A name in the marker is relative to the marker's folder when the file lies there.
-std::string markerName(const std::filesystem::path& folder, const std::filesystem::path& file)
+bool isTagCharacter(char c)
 {
-    if (FolderOf(file) == folder)
-        return file.filename().native();
-    return std::filesystem::absolute(file).native();
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::filesystem::path fromMarkerName(const std::filesystem::path& folder, const std::string& name)
+std::string temporaryName(const std::string& target, std::string_view tag)
 {
-    const std::filesystem::path path(name);
-    return path.is_absolute() ? path : folder / path;
+    std::string name = target;
+    if (!name.starts_with('.'))
+        name.insert(0, 1, '.');
+    return name.append(TemporaryTag).append(tag).append(TemporarySuffix);
 }
 
-// Pairs of NUL-terminated names after the header; anything else is no marker of ours.
-bool parseMarker(const std::filesystem::path& folder, const std::string& bytes, RenameList& renames)
+std::string randomTag()
+{
+    static constexpr std::string_view Characters =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, Characters.size() - 1);
+    std::string tag;
+    for (std::size_t i = 0; i < RandomTagLength; ++i)
+        tag += Characters[pick(source)];
+    return tag;
+}
+
+// The tag of a name made by temporaryName for some file, or nothing for any other name.
+std::optional<std::string_view> temporaryTag(std::string_view name)
+{
+    if (!name.starts_with('.') || !name.ends_with(TemporarySuffix))
+        return std::nullopt;
+    name.remove_suffix(TemporarySuffix.size());
+    const std::size_t tag = name.rfind(TemporaryTag);
+    if (tag == std::string_view::npos || tag < 2)
+        return std::nullopt;
+    const std::string_view characters = name.substr(tag + TemporaryTag.size());
+    if (characters.empty() || characters.size() > LongestTag ||
+        !std::all_of(characters.begin(), characters.end(), isTagCharacter))
+        return std::nullopt;
+    return characters;
+}
+
+bool isTemporaryOf(std::string_view name, const std::string& target)
+{
+    const auto tag = temporaryTag(name);
+    return tag && name == temporaryName(target, *tag);
+}
+
+bool isDataFile(std::string_view name)
+{
+    return std::find(std::begin(DataFiles), std::end(DataFiles), name) != std::end(DataFiles);
+}
+
+// Pairs of NUL-terminated bare names after the header: a temporary file and the data file it
+// replaces, each data file once. Anything else is no marker of ours.
+std::optional<RenameList> parseMarker(const std::filesystem::path& folder, const std::string& bytes)
 {
     if (bytes.compare(0, MarkerHeader.size(), MarkerHeader) != 0)
-        return false;
+        return std::nullopt;
     std::vector<std::string> names;
     std::size_t pos = MarkerHeader.size();
     while (pos < bytes.size()) {
         const std::size_t end = bytes.find('\0', pos);
-        if (end == std::string::npos || end == pos)
-            return false;
+        if (end == std::string::npos)
+            return std::nullopt;
         names.push_back(bytes.substr(pos, end - pos));
         pos = end + 1;
     }
-    if (names.empty() || names.size() % 2 != 0)
-        return false;
-    for (std::size_t i = 0; i < names.size(); i += 2)
-        renames.emplace_back(fromMarkerName(folder, names[i]),
-                             fromMarkerName(folder, names[i + 1]));
-    return true;
-}
-
-bool processAlive(pid_t pid)
-{
-    return ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
-// The pid in a name made by TemporaryPathFor, or 0 for any other name.
-pid_t temporaryOwner(const std::string& name)
-{
-    if (name.size() < 2 || name[0] != '.' || !name.ends_with(TemporarySuffix))
-        return 0;
-    const std::string_view stem(name.data(), name.size() - TemporarySuffix.size());
-    const std::size_t tag = stem.rfind(TemporaryTag);
-    if (tag == std::string_view::npos || tag == 0)
-        return 0;
-    const std::string_view digits = stem.substr(tag + TemporaryTag.size());
-    if (digits.empty() || digits.size() > 9)
-        return 0;
-    pid_t pid = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return 0;
-        pid = pid * 10 + (c - '0');
+    if (names.size() != 2 * std::size(DataFiles))
+        return std::nullopt;
+    RenameList renames;
+    for (std::size_t i = 0; i < names.size(); i += 2) {
+        const std::string& temporary = names[i];
+        const std::string& target = names[i + 1];
+        if (!isDataFile(target) || !isTemporaryOf(temporary, target))
+            return std::nullopt;
+        for (const auto& [from, to] : renames) {
+            if (to.filename() == target)
+                return std::nullopt;
+        }
+        renames.emplace_back(folder / temporary, folder / target);
     }
-    return pid;
+    return renames;
 }
 
-// Does the renames of a marker whose saver is gone. Returns the files that a marker of a save
-// still running names, which nobody may touch.
-std::set<std::filesystem::path> finishMarkedRenames(const std::filesystem::path& folder)
+// A temporary file as a saver leaves it: a regular file of one name only, or none at all.
+bool isTemporaryOrGone(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return true;
+    return !error && status.type() == std::filesystem::file_type::regular &&
+           std::filesystem::hard_link_count(file, error) == 1 && !error;
+}
+
+// Does the renames of the marker in folder if its saver is gone and it is one of ours.
+void finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& steps)
 {
     const std::filesystem::path marker = folder / MarkerName;
-    UniqueFd fd(::open(marker.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (!fd) {
-        if (errno == ENOENT)
-            return {};
-        throw IoError::fromErrno(errno);
+    const savesystem::Handle file = savesystem::OpenRegular(marker);
+    if (!file || !savesystem::WriterGone(file))
+        return;
+    const auto renames = parseMarker(folder, savesystem::ReadAll(file));
+    if (!renames)
+        return;
+    // A temporary file that is gone was renamed before the saver died; a link, a folder or a
+    // second name of another file was never written by a saver.
+    for (const auto& [from, to] : *renames) {
+        if (!isTemporaryOrGone(from))
+            return;
     }
-    const bool saverGone = ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
-    if (!saverGone && errno != EWOULDBLOCK)
-        throw IoError::fromErrno(errno);
-
-    RenameList renames;
-    const bool ours = parseMarker(folder, ReadAll(fd.get()), renames);
-    if (!saverGone) {
-        std::set<std::filesystem::path> busy;
-        for (const auto& [from, to] : renames)
-            busy.insert(from);
-        return busy;
+    // Held as a save holds the files it replaces, so that no copy of the program reads them
+    // half-finished; one that is being read now is finished by a later reader or saver.
+    std::vector<savesystem::Handle> held;
+    try {
+        for (const auto& [from, to] : *renames)
+            held.push_back(savesystem::HoldForReplacing(to));
+    } catch (const IoError&) {
+        return;
     }
-    // The saver may have removed its marker just before we locked it: then there is no work.
-    struct stat held, current;
-    if (::fstat(fd.get(), &held) != 0 || ::lstat(marker.c_str(), &current) != 0 ||
-        held.st_ino != current.st_ino || held.st_dev != current.st_dev)
-        return {};
-
-    if (ours) {
-        std::set<std::filesystem::path> touched;
-        for (const auto& [from, to] : renames) {
-            // A temporary file that is gone was renamed before the saver died.
-            if (::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT)
-                throw IoError::fromErrno(errno);
-            touched.insert(FolderOf(to));
-        }
-        for (const auto& touchedFolder : touched)
-            SyncFolder(touchedFolder);
+    bool first = true;
+    for (const auto& [from, to] : *renames) {
+        if (savesystem::IdOfEntry(from))
+            savesystem::Replace(from, to);
+        if (steps)
+            steps(first ? PairStep::FirstRenamed : PairStep::SecondRenamed);
+        first = false;
     }
-    if (::unlink(marker.c_str()) != 0 && errno != ENOENT)
-        throw IoError::fromErrno(errno);
-    SyncFolder(folder);
-    return {};
+    savesystem::FlushFolder(folder);
+    if (savesystem::IdOfEntry(marker) == savesystem::IdOf(file))
+        savesystem::Remove(marker);
+    savesystem::FlushFolder(folder);
 }
 
-// Temporary files left by a process that no longer runs: a save that died before its renames.
-void removeStaleTemporaries(const std::filesystem::path& folder,
-                            const std::set<std::filesystem::path>& busy)
+// Temporary files whose writer is gone: saves that died before their renames, or after writing
+// a marker that was then finished. A file that has another name besides is nobody's temporary.
+void removeLeftTemporaries(const std::filesystem::path& folder)
 {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error)
         return;
     for (const auto& entry : entries) {
-        const std::string name = entry.path().filename().native();
-        const pid_t owner = temporaryOwner(name);
-        if (owner <= 0 || processAlive(owner) || busy.contains(entry.path()))
+        if (!temporaryTag(entry.path().filename().native()) || !isTemporaryOrGone(entry.path()))
             continue;
-        if (!entry.is_regular_file(error) || entry.is_symlink(error))
-            continue;
-        ::unlink(entry.path().c_str());
+        const savesystem::Handle file = savesystem::OpenRegular(entry.path());
+        if (file && savesystem::WriterGone(file))
+            savesystem::Remove(entry.path());
     }
 }
 
@@ -158,34 +182,58 @@ std::filesystem::path FolderOf(const std::filesystem::path& file)
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target)
+std::filesystem::path SavedFileOf(const std::filesystem::path& file)
 {
-    std::string name = target.filename().native();
-    if (!name.starts_with('.'))
-        name.insert(0, 1, '.');
-    name += TemporaryTag;
-    name += std::to_string(::getpid());
-    name += TemporarySuffix;
-    return FolderOf(target) / name;
+    std::error_code error;
+    if (!std::filesystem::is_symlink(file, error))
+        return file;
+    const auto resolved = std::filesystem::canonical(file, error);
+    return error ? file : resolved;
 }
 
-void SyncFolder(const std::filesystem::path& folder) noexcept
+TemporaryFile CreateTemporaryFor(const std::filesystem::path& target)
 {
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd)
-        ::fsync(fd.get());
+    // A taken name is only ever someone else's file: another one is drawn.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path path =
+            FolderOf(target) / temporaryName(target.filename().native(), randomTag());
+        if (savesystem::Handle handle = savesystem::CreateNew(path))
+            return {path, std::move(handle)};
+    }
+    throw IoError(80);
 }
 
-void FinishInterruptedSave(const std::filesystem::path& folder)
+bool MarkerCanName(const RenameList& renames)
 {
-    const auto busy = finishMarkedRenames(folder);
-    removeStaleTemporaries(folder, busy);
+    if (renames.size() != std::size(DataFiles))
+        return false;
+    std::vector<std::string> targets;
+    for (const auto& [from, to] : renames) {
+        const std::string target = to.filename().native();
+        if (!isDataFile(target) || !isTemporaryOf(from.filename().native(), target) ||
+            std::find(targets.begin(), targets.end(), target) != targets.end())
+            return false;
+        targets.push_back(target);
+    }
+    return true;
+}
+
+void FinishInLockedFolder(const std::filesystem::path& folder, const PairSteps& steps)
+{
+    finishMarkedRenames(folder, steps);
+    removeLeftTemporaries(folder);
+}
+
+void FinishInterruptedSave(const std::filesystem::path& folder, const PairSteps& steps)
+{
+    const savesystem::Handle lock = savesystem::TryLockFolder(folder);
+    if (lock)
+        FinishInLockedFolder(folder, steps);
 }
 
 void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept
 {
-    struct stat st;
-    if (::lstat((folder / MarkerName).c_str(), &st) != 0)
+    if (!savesystem::IdOfEntry(folder / MarkerName))
         return;
     try {
         FinishInterruptedSave(folder);
@@ -195,43 +243,43 @@ void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept
 }
 
 SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& renames)
-    : folder_(folder)
+    : marker_(folder / MarkerName)
 {
     std::string bytes(MarkerHeader);
     for (const auto& [from, to] : renames) {
-        bytes += markerName(folder, from);
-        bytes += '\0';
-        bytes += markerName(folder, to);
-        bytes += '\0';
+        bytes.append(from.filename().native()).push_back('\0');
+        bytes.append(to.filename().native()).push_back('\0');
     }
-    const std::filesystem::path marker = folder / MarkerName;
-    const std::filesystem::path temporary = TemporaryPathFor(marker);
-    UniqueFd fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (!fd)
-        throw IoError::fromErrno(errno);
+    // Written whole under a name of its own, then put in place: a finisher never sees half a
+    // marker. Its handle goes with it and tells finishers that this saver is at work.
+    TemporaryFile temporary = CreateTemporaryFor(marker_);
     try {
-        // The lock goes with the file through the rename: finishers wait for this saver.
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-            throw IoError::fromErrno(errno);
-        WriteAll(fd.get(), bytes);
-        if (::fsync(fd.get()) != 0)
-            throw IoError::fromErrno(errno);
-        if (::rename(temporary.c_str(), marker.c_str()) != 0)
-            throw IoError::fromErrno(errno);
+        savesystem::WriteAll(temporary.handle, bytes);
+        savesystem::Flush(temporary.handle);
+        if (!savesystem::PlaceIfFree(temporary.path, marker_)) {
+            savesystem::Remove(temporary.path);
+            return;
+        }
     } catch (...) {
-        ::unlink(temporary.c_str());
+        savesystem::Remove(temporary.path);
         throw;
     }
-    SyncFolder(folder);
-    lock_ = std::move(fd);
+    savesystem::FlushFolder(FolderOf(marker_));
+    file_ = std::move(temporary.handle);
 }
 
 void SaveMarker::remove() noexcept
 {
-    // Both files are in place whatever happens here: a marker left behind names temporary
-    // files that no longer exist, and the next finisher merely removes it.
-    ::unlink((folder_ / MarkerName).c_str());
-    SyncFolder(folder_);
-    lock_.reset();
+    if (!file_)
+        return;
+    // Both files are in place whatever happens here: a marker left behind names temporary files
+    // that no longer exist, and the next finisher merely removes it.
+    try {
+        if (savesystem::IdOfEntry(marker_) == savesystem::IdOf(file_)) {
+            savesystem::Remove(marker_);
+            savesystem::FlushFolder(FolderOf(marker_));
+        }
+    } catch (const std::exception&) {
+    }
+    file_.reset();
 }

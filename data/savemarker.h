@@ -1,43 +1,68 @@
 #pragma once
 
-// How a save of two files survives being killed half-way. The saver writes both temporary
-// files first, then a marker file naming the renames still to do, then renames, then removes
-// the marker. Whoever next reads or saves in that folder finds the marker and does the renames
-// the saver did not live to do. The saver keeps the marker locked while it works, so that a
-// marker is only ever finished for a saver that is gone.
+// How a save of two files survives being killed half-way, and why overlapping saves never mix.
+//
+// The saver writes both temporary files first, then a marker file naming the renames still to
+// do, then renames, then removes the marker. Whoever next reads or saves in that folder finds
+// the marker and does the renames the saver did not live to do. The rules:
+// - The marker lies beside the files it names: the two data files as a save replaces them
+//   (a symbolic link followed), which is also where readers look for it. It names them and
+//   their own temporary files by bare name only; a marker naming anything else, or something
+//   that is no regular file under the marker's name, is no marker of ours and is left alone.
+// - A save holds its folder's lock from its first temporary file to its last rename and the
+//   removal of its marker; a finisher takes the same lock. So two saves never interleave their
+//   renames, and a save that is running is never finished by someone else.
+// - A marker is removed only while it is still the one its remover knows: by its saver, or by
+//   a finisher once the saver is gone.
+// - Temporary files get names nobody else has, created exclusively, and are held by their
+//   writer; only those whose writer is gone are cleaned up, whatever process or host wrote them.
+//
+// The system's part (locks, exclusive creation, renames, flushing) is in savesystem.h.
 
-#include "uniquefd.h"
+#include "savesteps.h"
+#include "savesystem.h"
 
 #include <filesystem>
 #include <utility>
 #include <vector>
 
+// Pairs of a temporary file and the file it replaces.
 using RenameList = std::vector<std::pair<std::filesystem::path, std::filesystem::path>>;
 
 // The folder a file name refers to: "." for a bare name.
 std::filesystem::path FolderOf(const std::filesystem::path& file);
 
-// The temporary file beside target that this process writes before renaming it over target.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+// The file that a save of file replaces: file itself, or the one its symbolic link names.
+std::filesystem::path SavedFileOf(const std::filesystem::path& file);
 
-// Flushes a folder's entries (a rename) to disk; best effort.
-void SyncFolder(const std::filesystem::path& folder) noexcept;
+// A new temporary file beside target, created under a name that nothing else has.
+struct TemporaryFile {
+    std::filesystem::path path;
+    savesystem::Handle handle;
+};
+TemporaryFile CreateTemporaryFor(const std::filesystem::path& target);
 
-// The marker of one save of two files: placed by the constructor, locked while it lives.
+// Whether a marker can name these renames by bare names: the two data files, each once, with
+// temporary files of their own. The caller sees to it that they all lie in one folder.
+bool MarkerCanName(const RenameList& renames);
+
+// With the folder's lock held: finishes the save a marker describes if its saver is gone, then
+// removes the temporary files whose writers are gone.
+void FinishInLockedFolder(const std::filesystem::path& folder, const PairSteps& steps);
+
+// The marker of one save of two files, placed by the constructor and held while it lives, so
+// that finishers know its saver is at work. When the marker's name is taken by something that
+// is no marker of a finished save, nothing is placed and the save goes on without one.
 class SaveMarker {
 public:
     SaveMarker(const std::filesystem::path& folder, const RenameList& renames);
-    ~SaveMarker() = default;
     SaveMarker(const SaveMarker&) = delete;
     SaveMarker& operator=(const SaveMarker&) = delete;
 
-    void remove() noexcept; // after the last rename
+    bool placed() const { return static_cast<bool>(file_); }
+    void remove() noexcept; // after the last rename, if it is still this marker
 
 private:
-    std::filesystem::path folder_;
-    UniqueFd lock_;
+    std::filesystem::path marker_;
+    savesystem::Handle file_;
 };
-
-// For tests only: called at each step of a save of two files, 0 with both temporary files
-// written, 1 with the marker in place, 2 after the first rename, 3 after the second.
-inline void (*PairSaveStepHook)(int step) = nullptr;

@@ -37,8 +37,7 @@ void ReadTextList(textList& list, int questionCount, const std::filesystem::path
 
 void WriteTextList(const textList& list, TextWriter& out)
 {
-    if (list.texts.size() > MaxEntries)
-        throw std::length_error("Больше 255 текстов");
+    CheckTextListWritable(list);
     out.writeNumber(static_cast<std::int32_t>(list.texts.size()));
     out.endLine();
     for (const tex& t : list.texts) {

@@ -39,7 +39,8 @@ bool isDirectory(const std::filesystem::path& path)
 TextReader::TextReader(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = FolderOf(file);
-    FinishInterruptedSaveIfMarked(folder);
+    // A save of this file puts its marker beside the file the link names, if it is one.
+    FinishInterruptedSaveIfMarked(FolderOf(SavedFileOf(file)));
 
     // Non-blocking, so that a pipe of that name cannot hang the program; it is refused below.
     UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));

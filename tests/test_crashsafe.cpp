@@ -4,6 +4,7 @@
 // and the next save leaves nothing behind but the two files.
 
 #include "datatesttools.h"
+#include "ioerror.h"
 #include "savepairs.h"
 
 #include <fcntl.h>
@@ -125,6 +126,68 @@ TEST(KilledSave, LeavesOneQuestionnaireWholeAndNothingBehind)
     std::cout << Rounds << " kills over " << savesBegun << " saves begun:\n";
     for (const auto& [phase, count] : phases)
         std::cout << "  " << count << " " << phase << "\n";
+}
+
+// Two copies of the program making the first save in a folder at the same moment, round after
+// round: every round ends with one questionnaire whole, both files of the same one, whether one
+// save was refused (error 32) or both went through one after the other.
+TEST(FirstSavesAtOnce, LeaveOneQuestionnaireWhole)
+{
+    TempDir dir;
+    const questList quests[2] = {BigQuests(0), BigQuests(1)};
+    const textList texts[2] = {BigTexts(0), BigTexts(1)};
+    std::map<std::string, int> outcomes;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path folder = dir / std::to_string(round);
+        fs::create_directory(folder);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t savers[2];
+        for (int i = 0; i < 2; ++i) {
+            savers[i] = ::fork();
+            if (savers[i] == 0) {
+                ::close(start[1]);
+                char byte;
+                [[maybe_unused]] auto got = ::read(start[0], &byte, 1);
+                int code = 0;
+                try {
+                    SavePair(folder, quests[i], texts[i]);
+                } catch (const IoError& error) {
+                    code = error.code();
+                } catch (...) {
+                    code = 99;
+                }
+                ::_exit(code);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]); // both begin now
+        int codes[2];
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            ::waitpid(savers[i], &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            codes[i] = WEXITSTATUS(status);
+            ASSERT_TRUE(codes[i] == 0 || codes[i] == 32) << "saver " << i << ": " << codes[i];
+        }
+        ASSERT_TRUE(codes[0] == 0 || codes[1] == 0) << "one save at least goes through";
+        ++outcomes[codes[0] == 0 && codes[1] == 0 ? "both saved, one after the other"
+                                                  : "one refused with error 32"];
+
+        questList readQuests;
+        textList readTexts;
+        ASSERT_NO_THROW(ReadQuestList(readQuests, folder / "List.txt"));
+        ASSERT_NO_THROW(ReadTextList(readTexts, readQuests.n, folder / "textsFile.txt"));
+        const bool pairA = readQuests == quests[0] && readTexts == texts[0];
+        const bool pairB = readQuests == quests[1] && readTexts == texts[1];
+        ASSERT_TRUE(pairA || pairB) << "the files are not of one questionnaire";
+        ASSERT_TRUE(codes[pairA ? 0 : 1] == 0);
+        ASSERT_EQ(FolderEntries(folder), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+    }
+    std::cout << Rounds << " rounds of two first saves at once:\n";
+    for (const auto& [outcome, count] : outcomes)
+        std::cout << "  " << count << " " << outcome << "\n";
 }
 
 } // namespace

@@ -23,6 +23,8 @@ private slots:
     void loadingTwiceListsEveryItemOnce();
     void failedLoadStillOpensTheEditor_data();
     void failedLoadStillOpensTheEditor();
+    void failedReloadKeepsNothingOfTheLastLoad_data();
+    void failedReloadKeepsNothingOfTheLastLoad();
     void menuChoosesPageAndDiscardsEdits_data();
     void menuChoosesPageAndDiscardsEdits();
     void closingEnablesMainWindow_data();
@@ -35,6 +37,8 @@ private slots:
     void confirmingFewerThanThreeLines_data();
     void confirmingFewerThanThreeLines();
     void longQuestionTextStaysOneText();
+    void semicolonInAnAnswerIsRefused_data();
+    void semicolonInAnAnswerIsRefused();
     void addAndDeleteKeepConditionsInStep();
     void swap_data();
     void swap();
@@ -189,6 +193,88 @@ void TestEditorQuestions::failedLoadStillOpensTheEditor()
         Pick(TextsList(), 1);
         QCOMPARE(CondRows.size(), 3u);
     }
+}
+
+namespace {
+
+// Each text as its line and its codes, as the editor holds it.
+QStringList HeldTexts()
+{
+    QStringList texts;
+    for (const tex& t : EditTexts.texts) {
+        QString line = QString::fromStdU16String(t.text) + ':';
+        for (const std::int32_t code : t.answers)
+            line += ' ' + QString::number(code);
+        texts.append(line);
+    }
+    return texts;
+}
+
+QStringList HeldQuestions()
+{
+    QStringList questions;
+    for (const quest& q : EditQuests.questions)
+        questions.append(QString::fromStdU16String(q.text) + ": " + RowTexts(q.answers).join(';'));
+    return questions;
+}
+
+} // namespace
+
+// A reload that fails leaves the editor holding what it read, and nothing of the load before it
+// that a save could write back.
+void TestEditorQuestions::failedReloadKeepsNothingOfTheLastLoad_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("texts");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QStringList>("textsHeld");
+    const QByteArray list = CrLf({"2", "A", "a;b", "B", "c;d"});
+    const QStringList questions{"A: a;b", "B: c;d"};
+    QTest::newRow("code not a number in the second of three texts")
+        << list << CrLf({"3", "Первый", "0 1 ", "Второй", "-2 x ", "Третий", "0 0 "})
+        << "Invalid numeric input." << questions << QStringList{"Первый: 0 1", "Второй: -2"};
+    QTest::newRow("first code not a number")
+        << list << CrLf({"1", "Первый", "x 1 "}) << "Invalid numeric input." << questions
+        << QStringList{"Первый:"};
+    QTest::newRow("texts missing")
+        << list << QByteArray() << "File not found." << questions << QStringList{};
+    QTest::newRow("text count not a number")
+        << list << CrLf({"три"}) << "Invalid numeric input." << questions << QStringList{};
+    QTest::newRow("too many answers in the second question")
+        << CrLf({"3", "A", "a;b", "B", QString(255, ';'), "C", "c"})
+        << CrLf({"1", "Первый", "0 0 0 "}) << "Строка делится больше чем на 255 частей."
+        << QStringList{"A: a;b", "B: "} << QStringList{};
+    QTest::newRow("questions missing") << QByteArray() << CrLf({"1", "Первый", ""})
+                                       << "File not found." << QStringList{} << QStringList{};
+}
+
+void TestEditorQuestions::failedReloadKeepsNothingOfTheLastLoad()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, texts);
+    QFETCH(QString, error);
+    QFETCH(QStringList, questions);
+    QFETCH(QStringList, textsHeld);
+    EditorWorld world;
+    world.seed("basic");
+    world.showEditor();
+    QCOMPARE(EditTexts.n, 3);
+    for (const auto& [file, bytes] :
+         {std::pair{"List.txt", list}, std::pair{"textsFile.txt", texts}}) {
+        if (bytes.isNull())
+            QVERIFY(QFile::remove(file));
+        else
+            WriteBytes(file, bytes);
+    }
+    Click("Button3");
+    QCOMPARE(world.boxes.errors, QStringList{error});
+    QCOMPARE(HeldQuestions(), questions);
+    QCOMPARE(HeldTexts(), textsHeld);
+    QCOMPARE(EditQuests.n, questions.size());
+    QCOMPARE(QuestionsList()->count(), questions.size());
+    QCOMPARE(EditTexts.n, textsHeld.size());
+    QCOMPARE(TextsList()->count(), textsHeld.size());
 }
 
 void TestEditorQuestions::menuChoosesPageAndDiscardsEdits_data()
@@ -380,6 +466,47 @@ void TestEditorQuestions::longQuestionTextStaysOneText()
     Click("Button1");
     QCOMPARE(QString::fromStdU16String(EditQuests.questions[0].text), text);
     QCOMPARE(RowTexts(EditQuests.questions[0].answers), QStringList({"Да", "Нет"}));
+}
+
+// Answers are stored joined by ";": one typed inside an answer would come back as two answers
+// and shift the answers every condition names. A question's text is stored whole.
+void TestEditorQuestions::semicolonInAnAnswerIsRefused_data()
+{
+    QTest::addColumn<QStringList>("memo");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("stored");
+    const QStringList refused{"Ответ не может содержать точку с запятой."};
+    const QStringList unchanged{"Кашель", "Нет", "Сухой", "Влажный"};
+    QTest::newRow("inside an answer")
+        << QStringList{"Кашель", "Нет", "Сухой;Влажный"} << refused << unchanged;
+    QTest::newRow("ending the last answer")
+        << QStringList{"Кашель", "Нет", "Да;"} << refused << unchanged;
+    QTest::newRow("an answer of 255 semicolons")
+        << QStringList{"Кашель", QString(255, ';'), "Да"} << refused << unchanged;
+    QTest::newRow("in the question's text")
+        << QStringList{"Кашель; насморк", "Нет", "Да"} << QStringList{}
+        << QStringList{"Кашель; насморк", "Нет", "Да"};
+}
+
+void TestEditorQuestions::semicolonInAnAnswerIsRefused()
+{
+    QFETCH(QStringList, memo);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, stored);
+    EditorWorld world;
+    world.seed("basic");
+    world.showEditor();
+    Pick(QuestionsList(), 1);
+    EnterMemo(QuestionMemo());
+    QuestionMemo()->setLines(memo);
+    Click("Button1");
+    QCOMPARE(world.boxes.messages, messages);
+    QCOMPARE(QuestionMemo()->lines(), memo);
+    Click("Button5");
+    Click("Button3");
+    QCOMPARE(world.boxes.errors, QStringList());
+    QCOMPARE(QString::fromStdU16String(EditQuests.questions[1].text), stored.first());
+    QCOMPARE(RowTexts(EditQuests.questions[1].answers), stored.mid(1));
 }
 
 void TestEditorQuestions::addAndDeleteKeepConditionsInStep()

@@ -13,6 +13,88 @@
 
 #include <sys/stat.h>
 
+#include <random>
+
+namespace {
+
+// Blank as the cleanup sees it: empty, or starting with code 0 or a blank.
+bool Blank(const std::u16string& s)
+{
+    return s.empty() || s.front() == u'\0' || s.front() == u' ';
+}
+
+// A small random questionnaire as the lines of its two files, with blank questions, answers and
+// texts among the others and codes of every kind, some naming answers beyond the last.
+struct GeneratedFiles {
+    QStringList list;
+    QStringList texts;
+};
+
+GeneratedFiles Generate(std::mt19937& random)
+{
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto pick = [&](const QStringList& from) { return from.at(below(from.size())); };
+    const QStringList blanks{"", " ", " слово", "  "};
+    GeneratedFiles files;
+    const int questions = below(8);
+    std::vector<int> answerCounts;
+    files.list << QString::number(questions);
+    for (int j = 0; j < questions; ++j) {
+        files.list << (below(6) == 0 ? pick(blanks) : QStringLiteral("Вопрос %1").arg(j + 1));
+        QStringList answers;
+        const int count = below(8) == 0 ? 1 : 1 + below(4);
+        for (int a = 0; a < count; ++a)
+            answers << (below(3) == 0 ? pick(blanks) : QStringLiteral("ответ %1").arg(a + 1));
+        files.list << answers.join(QLatin1Char(';'));
+        answerCounts.push_back(count);
+    }
+    const int texts = 1 + below(10);
+    files.texts << QString::number(texts);
+    for (int k = 0; k < texts; ++k) {
+        files.texts << (below(6) == 0 ? pick(blanks) : QStringLiteral("Совет %1").arg(k + 1));
+        QString codes;
+        for (int j = 0; j < questions; ++j) {
+            const int answer = below(answerCounts[static_cast<std::size_t>(j)] + 1);
+            const int kind = below(3);
+            codes += QString::number(kind == 0 ? -1 : kind == 1 ? answer : -answer - 2) + ' ';
+        }
+        files.texts << codes;
+    }
+    return files;
+}
+
+// Where the questions and answers of a questionnaire go when it is saved, by the saving rules:
+// blank questions and blank answers are dropped; a question whose answers are all blank keeps
+// one empty answer, which stands for its last (default) answer.
+struct SavedPlaces {
+    std::vector<std::size_t> question;            // new position -> old position
+    std::vector<std::vector<std::size_t>> answer; // new question, new answer -> old answer
+    std::vector<bool> questionKept;               // by old position
+};
+
+SavedPlaces PlacesAfterSaving(const questList& quests)
+{
+    SavedPlaces places;
+    for (std::size_t j = 0; j < quests.questions.size(); ++j) {
+        const quest& q = quests.questions[j];
+        places.questionKept.push_back(!Blank(q.text));
+        if (Blank(q.text))
+            continue;
+        std::vector<std::size_t> kept;
+        for (std::size_t a = 0; a < q.answers.size(); ++a) {
+            if (!Blank(q.answers[a]))
+                kept.push_back(a);
+        }
+        if (kept.empty())
+            kept.push_back(q.answers.size() - 1);
+        places.question.push_back(j);
+        places.answer.push_back(kept);
+    }
+    return places;
+}
+
+} // namespace
+
 class TestEditorSave : public QObject {
     Q_OBJECT
 
@@ -26,6 +108,9 @@ private slots:
     void unconfirmedNewEntriesVanishFromLists();
     void rowsFollowCleanedQuestions();
     void savingTwiceWritesTheSameFiles();
+    void saveWithoutEditsKeepsEveryTextsMeaning();
+    void confirmRightAfterSavingKeepsItsQuestion_data();
+    void confirmRightAfterSavingKeepsItsQuestion();
     void failedSaveChangesNoFile_data();
     void failedSaveChangesNoFile();
     void closingShowsTheSavedQuestionsInTheMainWindow();
@@ -57,20 +142,30 @@ void TestEditorSave::blankEntriesAreDropped_data()
         << QStringList{"4", "A", "x", "", "y", " слово", "z", "D", "w"}
         << QStringList{"1", "T", "0 -2 0 -2 "} << QStringList{"2", "A", "x", "D", "w"}
         << QStringList{"1", "T", "0 -2 "};
+    // The empty line reads back as one empty answer, the default one: it stands for the last.
     QTest::newRow("all answers blank")
         << QStringList{"1", "A", " ;"} << QStringList{"2", "T", "0 ", "U", "-3 "}
-        << QStringList{"1", "A", ""} << QStringList{"2", "T", "-1 ", "U", "-1 "};
+        << QStringList{"1", "A", ""} << QStringList{"2", "T", "255 ", "U", "-2 "};
+    QTest::newRow("empty answers line keeps its codes")
+        << QStringList{"2", "A", "", "B", "b;c"}
+        << QStringList{"3", "T", "-2 -3 ", "U", "0 1 ", "V", "-1 -2 "}
+        << QStringList{"2", "A", "", "B", "b;c"}
+        << QStringList{"3", "T", "-2 -3 ", "U", "0 1 ", "V", "-1 -2 "};
+    // A condition on a dropped answer was never met by the answers left, and still is not.
     QTest::newRow("one answer left")
         << QStringList{"1", "A", "x; "} << QStringList{"2", "T", "0 ", "U", "-3 "}
-        << QStringList{"1", "A", "x"} << QStringList{"2", "T", "0 ", "U", "-1 "};
+        << QStringList{"1", "A", "x"} << QStringList{"2", "T", "0 ", "U", "-257 "};
+    QTest::newRow("Или on a dropped answer beside another Или")
+        << QStringList{"2", "A", " ;a", "B", "b;c"} << QStringList{"2", "T", "-2 -3 ", "U", "1 -2 "}
+        << QStringList{"2", "A", "a", "B", "b;c"} << QStringList{"2", "T", "-1 -3 ", "U", "0 -2 "};
     // Answers: "  " (dropped), "a b" (0), " " (dropped), "c" (1); the last code names no answer.
     QTest::newRow("codes follow their answers")
         << QStringList{"1", "A", "  ;a b; ;c"}
         << QStringList{"6",  "T1",  "1 ", "T2", "3 ", "T3", "-5 ",
                        "T4", "-3 ", "T5", "2 ", "T6", "9 "}
         << QStringList{"1", "A", "a b;c"}
-        << QStringList{"6",  "T1",  "0 ", "T2",  "1 ", "T3", "-3 ",
-                       "T4", "-2 ", "T5", "-1 ", "T6", "9 "};
+        << QStringList{"6",  "T1",  "0 ", "T2",   "1 ", "T3", "-3 ",
+                       "T4", "-2 ", "T5", "255 ", "T6", "9 "};
     QTest::newRow("blank texts") << QStringList{"1", "A", "x"}
                                  << QStringList{"4",     "",    "0 ", " совет", "0 ",
                                                 "Совет", "-1 ", " ",  "0 "}
@@ -193,6 +288,133 @@ void TestEditorSave::savingTwiceWritesTheSameFiles()
     Click("Button5");
     QCOMPARE(ReadBytes("List.txt"), list);
     QCOMPARE(ReadBytes("textsFile.txt"), texts);
+}
+
+// Loading and saving without an edit shows every text that is kept for the same answers as
+// before, over every answer the saved questionnaire offers; only what dropping blank questions
+// takes away may change.
+void TestEditorSave::saveWithoutEditsKeepsEveryTextsMeaning()
+{
+    EditorWorld world;
+    WriteBytes("List.txt", CrLf({"0"}));
+    WriteBytes("textsFile.txt", CrLf({"0"}));
+    world.showEditor();
+    std::mt19937 random(11);
+    int compared = 0;
+    for (int round = 0; round < 400; ++round) {
+        const GeneratedFiles files = Generate(random);
+        WriteBytes("List.txt", CrLf(files.list));
+        WriteBytes("textsFile.txt", CrLf(files.texts));
+        Click("Button3");
+        const questList quests = EditQuests;
+        const textList texts = EditTexts;
+        Click("Button5");
+        QCOMPARE(world.boxes.errors, QStringList());
+        questList savedQuests;
+        textList savedTexts;
+        ReadQuestList(savedQuests, "List.txt");
+        ReadTextList(savedTexts, savedQuests.n, "textsFile.txt");
+
+        const SavedPlaces places = PlacesAfterSaving(quests);
+        QCOMPARE(savedQuests.questions.size(), places.question.size());
+        std::vector<const tex*> keptTexts;
+        for (const tex& t : texts.texts) {
+            if (!Blank(t.text))
+                keptTexts.push_back(&t);
+        }
+        QCOMPARE(savedTexts.texts.size(), keptTexts.size());
+        // Every combination when there are few, a sample otherwise.
+        std::size_t combinations = 1;
+        for (const auto& answers : places.answer)
+            combinations *= answers.size();
+        const std::size_t samples = std::min<std::size_t>(combinations, 128);
+        for (std::size_t sample = 0; sample < samples; ++sample) {
+            TArrInt chosenAfter, chosenBefore(quests.questions.size(), 0);
+            std::size_t rest = combinations <= 128 ? sample : random();
+            for (std::size_t j = 0; j < places.answer.size(); ++j) {
+                const std::size_t a = rest % places.answer[j].size();
+                rest /= places.answer[j].size();
+                chosenAfter.push_back(static_cast<std::int32_t>(a));
+                chosenBefore[places.question[j]] = static_cast<std::int32_t>(places.answer[j][a]);
+            }
+            for (std::size_t k = 0; k < keptTexts.size(); ++k) {
+                const TArrInt& before = keptTexts[k]->answers;
+                bool onDroppedQuestion = false;
+                for (std::size_t j = 0; j < before.size() && j < quests.questions.size(); ++j)
+                    onDroppedQuestion =
+                        onDroppedQuestion || (!places.questionKept[j] && before[j] != -1);
+                if (onDroppedQuestion)
+                    continue;
+                const bool matchedBefore = TextMatches(before, chosenBefore, quests.n);
+                const bool matchedAfter =
+                    TextMatches(savedTexts.texts[k].answers, chosenAfter, savedQuests.n);
+                if (matchedBefore != matchedAfter)
+                    QFAIL(qPrintable(QStringLiteral("text %1 of\n%2\n%3\n%4")
+                                         .arg(k + 1)
+                                         .arg(files.list.join('|'), files.texts.join('|'),
+                                              QString::fromUtf8(ReadBytes("textsFile.txt")))));
+                ++compared;
+            }
+        }
+    }
+    // Enough to mean something: most texts keep their conditions on kept questions.
+    QVERIFY2(compared > 5000, qPrintable(QString::number(compared)));
+}
+
+// Confirming the question memo right after a save stores it into the question it showed, now
+// where the save put it, and without the blank answers the save dropped.
+void TestEditorSave::confirmRightAfterSavingKeepsItsQuestion_data()
+{
+    QTest::addColumn<QStringList>("listIn");
+    QTest::addColumn<QStringList>("textsIn");
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<QStringList>("memoAfterSave");
+    QTest::addColumn<int>("rememberedAfterSave");
+    QTest::addColumn<QStringList>("listOut");
+    QTest::addColumn<QStringList>("textsOut");
+    QTest::newRow("nothing dropped")
+        << QStringList{"2", "A", "a;b", "B", "c;d"} << QStringList{"1", "T", "1 -3 "} << 1
+        << QStringList{"B\n\r", "c\n\r", "d\n\r"} << 1 << QStringList{"2", "A", "a;b", "B", "c;d"}
+        << QStringList{"1", "T", "1 -3 "};
+    // " ", a, b with a condition on b: the condition still names b after confirming.
+    QTest::newRow("a blank answer of its own dropped")
+        << QStringList{"1", "A", " ;a;b"} << QStringList{"1", "T", "2 "} << 0
+        << QStringList{"A\n\r", "a\n\r", "b\n\r"} << 0 << QStringList{"1", "A", "a;b"}
+        << QStringList{"1", "T", "1 "};
+    QTest::newRow("a question before it dropped")
+        << QStringList{"4", "A", "a1;a2", " ", "x", "C", "c1;c2", "D", "d1;d2"}
+        << QStringList{"1", "T", "0 -1 1 -3 "} << 2 << QStringList{"C\n\r", "c1\n\r", "c2\n\r"} << 1
+        << QStringList{"3", "A", "a1;a2", "C", "c1;c2", "D", "d1;d2"}
+        << QStringList{"1", "T", "0 1 -3 "};
+    QTest::newRow("itself dropped")
+        << QStringList{"3", "A", "a1;a2", " B", "b1;b2", "C", "c1;c2"}
+        << QStringList{"1", "T", "0 1 -3 "} << 1 << QStringList{} << int(NoQuestion)
+        << QStringList{"2", "A", "a1;a2", "C", "c1;c2"} << QStringList{"1", "T", "0 -3 "};
+}
+
+void TestEditorSave::confirmRightAfterSavingKeepsItsQuestion()
+{
+    QFETCH(QStringList, listIn);
+    QFETCH(QStringList, textsIn);
+    QFETCH(int, remembered);
+    QFETCH(QStringList, memoAfterSave);
+    QFETCH(int, rememberedAfterSave);
+    QFETCH(QStringList, listOut);
+    QFETCH(QStringList, textsOut);
+    EditorWorld world;
+    WriteBytes("List.txt", CrLf(listIn));
+    WriteBytes("textsFile.txt", CrLf(textsIn));
+    world.showEditor();
+    Pick(QuestionsList(), remembered);
+    EnterMemo(QuestionMemo());
+    Click("Button5");
+    QCOMPARE(QuestionMemo()->lines(), memoAfterSave);
+    QCOMPARE(int(EditedQuestion), rememberedAfterSave);
+    Click("Button1");
+    Click("Button5");
+    QCOMPARE(world.boxes.errors, QStringList());
+    QCOMPARE(ReadBytes("List.txt"), CrLf(listOut));
+    QCOMPARE(ReadBytes("textsFile.txt"), CrLf(textsOut));
 }
 
 void TestEditorSave::failedSaveChangesNoFile_data()

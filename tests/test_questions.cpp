@@ -197,34 +197,69 @@ TEST_P(WritingList, WritesTheseBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, WritingList,
-    testing::Values(
-        WriteCase{"Empty", {}, "0\r\n"},
-        WriteCase{"OneAnswer", {1, {{u"Q", {u"A"}}}}, "1\r\nQ\r\nA\r\n"},
-        WriteCase{"NoAnswers", {1, {{u"Q", {}}}}, "1\r\nQ\r\n\r\n"},
-        WriteCase{"EmptyAnswers", {1, {{u"Q", {u"", u""}}}}, "1\r\nQ\r\n;\r\n"},
-        WriteCase{"SemicolonInAnswer", {1, {{u"Q", {u"a;b", u"c"}}}}, "1\r\nQ\r\na;b;c\r\n"}));
+    testing::Values(WriteCase{"Empty", {}, "0\r\n"},
+                    WriteCase{"OneAnswer", {1, {{u"Q", {u"A"}}}}, "1\r\nQ\r\nA\r\n"},
+                    WriteCase{"NoAnswers", {1, {{u"Q", {}}}}, "1\r\nQ\r\n\r\n"},
+                    WriteCase{"EmptyAnswers", {1, {{u"Q", {u"", u""}}}}, "1\r\nQ\r\n;\r\n"},
+                    // Only answers are cut at ";" when read: a question's text keeps it.
+                    WriteCase{"SemicolonInText", {1, {{u"Q; R", {u"a"}}}}, "1\r\nQ; R\r\na\r\n"}));
 
-TEST(WritingList, AnswerWithSemicolonComesBackAsTwo)
-{
-    TempDir dir;
-    WriteQuestList({1, {{u"Q", {u"a;b"}}}}, dir / "List.txt");
+// A list the file would give back as other questions or answers is refused before the file or
+// the folder changes.
+struct RefusedListCase {
+    const char* name;
     questList list;
-    ReadQuestList(list, dir / "List.txt");
-    EXPECT_EQ(list.questions[0].answers, (TArrString{u"a", u"b"}));
+    std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedListCase& c)
+{
+    return out << c.name;
 }
 
-TEST(WritingList, RefusesWhatCouldNotBeReadBack)
+class RefusedList : public testing::TestWithParam<RefusedListCase> {};
+
+TEST_P(RefusedList, LeavesTheFileAlone)
 {
     TempDir dir;
     const fs::path file = dir.copy("List.txt");
-    questList tooMany;
-    tooMany.questions.resize(256);
-    EXPECT_THROW(WriteQuestList(tooMany, file), std::length_error);
-    questList tooManyAnswers{1, {{u"Q", TArrString(256, u"a")}}};
-    EXPECT_THROW(WriteQuestList(tooManyAnswers, file), std::length_error);
+    std::string message;
+    try {
+        WriteQuestList(GetParam().list, file);
+    } catch (const std::logic_error& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, GetParam().message);
     EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
+    TextWriter out;
+    EXPECT_THROW(WriteQuestList(GetParam().list, out), std::logic_error);
+    EXPECT_EQ(out.bytes(), "") << "nothing written before the refusal";
 }
+
+questList ListOf(std::vector<quest> questions)
+{
+    const auto n = static_cast<std::uint8_t>(questions.size());
+    return {n, std::move(questions)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RefusedList,
+    testing::Values(
+        RefusedListCase{"TooManyQuestions", {0, std::vector<quest>(256)}, "Больше 255 вопросов"},
+        RefusedListCase{"TooManyAnswers", ListOf({{u"Q", TArrString(256, u"a")}}),
+                        "Больше 255 ответов у одного вопроса"},
+        RefusedListCase{"SemicolonInAnswer", ListOf({{u"Q", {u"a"}}, {u"R", {u"b", u"a;b", u"c"}}}),
+                        "Вопрос 2: ответ не может содержать точку с запятой"},
+        RefusedListCase{"SemicolonEndingTheLastAnswer", ListOf({{u"Q", {u"a", u"b;"}}}),
+                        "Вопрос 1: ответ не может содержать точку с запятой"},
+        RefusedListCase{"LineFeedInText", ListOf({{u"Q\nR", {u"a"}}}),
+                        "Вопрос 1: строка не может содержать перевод строки или символ с кодом 26"},
+        RefusedListCase{"CarriageReturnInAnswer", ListOf({{u"Q", {u"a\rb"}}}),
+                        "Вопрос 1: строка не может содержать перевод строки или символ с кодом 26"},
+        RefusedListCase{
+            "EndOfFileInAnswer", ListOf({{u"Q", {u"a", u"\x1a"}}}),
+            "Вопрос 1: строка не может содержать перевод строки или символ с кодом 26"}));
 
 TEST(WritingList, MostAnswersSurviveTheRoundTrip)
 {

@@ -6,10 +6,11 @@
 #include "ioerror.h"
 #include "questionnaire.h"
 #include "savefile.h"
-#include "savemarker.h"
 #include "textreader.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -358,33 +359,36 @@ INSTANTIATE_TEST_SUITE_P(Sharing, EditorSaveWhileHeld,
 
 // A save of both files killed at each of its steps: the next reading finds both files old or
 // both new, never one of each, and nothing of the save is left in the folder.
-class KilledPairSave : public testing::TestWithParam<int> {};
+class KilledPairSave : public testing::TestWithParam<PairStep> {};
 
-TEST_P(KilledPairSave, NextReadingFindsBothOldOrBothNew)
+// Kills a child process's save of NewQuests and NewTexts over the two files at a step.
+void KillSaveAt(PairStep killAt, const fs::path& listFile, const fs::path& textsFile)
 {
-    TempDir dir;
-    const fs::path listFile = dir.copy("List.txt");
-    const fs::path textsFile = dir.copy("textsFile.txt");
-    static int killAt;
-    killAt = GetParam();
     const int status = runInChild([&] {
-        PairSaveStepHook = [](int step) {
+        QuestionnaireSave save([killAt](PairStep step) {
             if (step == killAt)
                 ::raise(SIGKILL);
-        };
-        QuestionnaireSave save;
+        });
         save.openList(listFile);
         save.openTexts(textsFile);
         save.commit(NewQuests, NewTexts);
         return 0;
     });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST_P(KilledPairSave, NextReadingFindsBothOldOrBothNew)
+{
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt");
+    KillSaveAt(GetParam(), listFile, textsFile);
 
     questList quests;
     ReadQuestList(quests, listFile);
     textList texts;
     ReadTextList(texts, 1, textsFile);
-    const bool renamed = GetParam() >= 1;
+    const bool renamed = GetParam() != PairStep::BothWritten;
     if (renamed) {
         EXPECT_EQ(quests, NewQuests);
         EXPECT_EQ(texts, NewTexts);
@@ -397,7 +401,49 @@ TEST_P(KilledPairSave, NextReadingFindsBothOldOrBothNew)
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, KilledPairSave, testing::Values(0, 1, 2, 3));
+std::string StepName(const testing::TestParamInfo<PairStep>& info)
+{
+    switch (info.param) {
+    case PairStep::BothWritten:
+        return "BothWritten";
+    case PairStep::MarkerPlaced:
+        return "MarkerPlaced";
+    case PairStep::FirstRenamed:
+        return "FirstRenamed";
+    case PairStep::SecondRenamed:
+        return "SecondRenamed";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledPairSave,
+                         testing::Values(PairStep::BothWritten, PairStep::MarkerPlaced,
+                                         PairStep::FirstRenamed, PairStep::SecondRenamed),
+                         StepName);
+
+// Both data files are links into one other folder: the save puts its marker beside the linked
+// files, and a reading through the links looks for it there.
+TEST(KilledPairSave, ThroughLinksIsFinishedByAReadingThroughThem)
+{
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    dir.copy("List.txt", "real/List.txt");
+    dir.copy("textsFile.txt", "real/textsFile.txt");
+    fs::create_symlink("real/List.txt", dir / "List.txt");
+    fs::create_symlink("real/textsFile.txt", dir / "textsFile.txt");
+    KillSaveAt(PairStep::MarkerPlaced, dir / "List.txt", dir / "textsFile.txt");
+    ASSERT_TRUE(fs::exists(dir / "real" / ".symptra-save"));
+
+    questList quests;
+    ReadQuestList(quests, dir / "List.txt");
+    textList texts;
+    ReadTextList(texts, 1, dir / "textsFile.txt");
+    EXPECT_EQ(quests, NewQuests);
+    EXPECT_EQ(texts, NewTexts);
+    EXPECT_EQ(FolderEntries(dir / "real"), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+    EXPECT_TRUE(fs::is_symlink(dir / "List.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "textsFile.txt"));
+}
 
 TEST(PairSave, SaveStillRunningIsNotFinishedByOthers)
 {
@@ -405,13 +451,10 @@ TEST(PairSave, SaveStillRunningIsNotFinishedByOthers)
     const fs::path listFile = dir.copy("List.txt");
     const fs::path textsFile = dir.copy("textsFile.txt");
     OtherProcess saver([&](const auto& held) {
-        static const std::function<void()>* pause;
-        pause = &held;
-        PairSaveStepHook = [](int step) {
-            if (step == 2)
-                (*pause)();
-        };
-        QuestionnaireSave save;
+        QuestionnaireSave save([&](PairStep step) {
+            if (step == PairStep::FirstRenamed)
+                held();
+        });
         save.openList(listFile);
         save.openTexts(textsFile);
         save.commit(NewQuests, NewTexts);
@@ -469,7 +512,9 @@ TEST(PairSave, CommitNeedsBothFilesOpen)
     EXPECT_THROW(save.commit(NewQuests, NewTexts), std::logic_error);
 }
 
-TEST(StaleTemporaries, OnlyThoseOfDeadProcessesAreRemoved)
+// A temporary file is judged by whether its writer still holds it, never by the process id in
+// its name: a saver in another pid namespace or on another host keeps its file.
+TEST(LeftTemporaries, OnlyThoseWhoseWriterIsGoneAreRemoved)
 {
     TempDir dir;
     dir.copy("List.txt");
@@ -480,15 +525,207 @@ TEST(StaleTemporaries, OnlyThoseOfDeadProcessesAreRemoved)
         ::waitpid(pid, nullptr, 0);
         return pid;
     }();
-    const std::string deadTemporary = ".List.txt.symptra-" + std::to_string(dead) + ".tmp";
-    const std::string liveTemporary = ".Other.txt.symptra-" + std::to_string(::getpid()) + ".tmp";
-    for (const auto& name : {deadTemporary, liveTemporary, std::string(".notes.tmp"),
-                             std::string(".a.symptra-x1.tmp")})
+    // Written by a process whose id means nothing here, and still held by it.
+    const std::string heldByOther = ".List.txt.symptra-" + std::to_string(dead) + ".tmp";
+    OtherProcess writer([&](const auto& held) {
+        const int fd = ::open((dir / heldByOther).c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            throw std::runtime_error("no lock");
+        held();
+    });
+    ASSERT_TRUE(writer.holding());
+    // Left by saves that are over, one of them under the id of a process that still runs.
+    const std::string leftUnderLiveId = ".Other.txt.symptra-" + std::to_string(::getpid()) + ".tmp";
+    const std::string left = ".textsFile.txt.symptra-Ab3xY9qZ0kLm.tmp";
+    for (const auto& name : {leftUnderLiveId, left, std::string(".notes.tmp"),
+                             std::string(".symptra-x1.tmp"), std::string(".a.symptra-x_1.tmp")})
         WriteBytes(dir / name, "half");
+    fs::create_directory(dir / ".b.symptra-dir.tmp");
+    fs::create_symlink("List.txt", dir / ".c.symptra-link.tmp");
+
     WriteQuestList(NewQuests, dir / "List.txt");
     EXPECT_EQ(
         FolderEntries(dir.path()),
-        (std::set<std::string>{"List.txt", liveTemporary, ".notes.tmp", ".a.symptra-x1.tmp"}));
+        (std::set<std::string>{"List.txt", heldByOther, ".notes.tmp", ".symptra-x1.tmp",
+                               ".a.symptra-x_1.tmp", ".b.symptra-dir.tmp", ".c.symptra-link.tmp"}));
+    writer.finish();
+    WriteQuestList(NewQuests, dir / "List.txt");
+    EXPECT_FALSE(fs::exists(dir / heldByOther)) << "its writer is gone now";
+}
+
+// A marker that someone planted in a shared folder: nothing it names is acted on, whoever reads
+// or saves there, and the marker itself is left as it is. Saves go on.
+struct PlantedMarker {
+    const char* name;
+    std::vector<std::string> names; // the marker's names; none: a directory of the marker's name
+    bool garbage = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlantedMarker& planted)
+{
+    return out << planted.name;
+}
+
+class PlantedMarkers : public testing::TestWithParam<PlantedMarker> {};
+
+TEST_P(PlantedMarkers, AreLeftAloneAndNeverActedOn)
+{
+    TempDir dir;
+    fs::create_directory(dir / "work");
+    fs::create_directory(dir / "outside");
+    const fs::path work = dir / "work";
+    const fs::path listFile = dir.copy("List.txt", "work/List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt", "work/textsFile.txt");
+    WriteBytes(work / "about.txt", "about");
+    WriteBytes(dir / "outside" / "victim.txt", "victim");
+    WriteBytes(dir / "outside" / "List.txt", "outside list");
+    // Temporary files as the marker names them, a link named like one and a second name of a
+    // file outside.
+    WriteBytes(work / ".textsFile.txt.symptra-a1.tmp", "planted texts");
+    fs::create_symlink(dir / "outside" / "victim.txt", work / ".List.txt.symptra-link1.tmp");
+    fs::create_hard_link(dir / "outside" / "victim.txt", work / ".List.txt.symptra-hard1.tmp");
+
+    const fs::path marker = work / ".symptra-save";
+    std::string markerBytes = GetParam().garbage ? "symptra save 1\nList.txt" : "symptra save 1\n";
+    for (std::string name : GetParam().names) {
+        if (name.starts_with("@"))
+            name = (dir / name.substr(1)).string();
+        markerBytes += name + '\0';
+    }
+    if (GetParam().names.empty() && !GetParam().garbage)
+        fs::create_directory(marker);
+    else
+        WriteBytes(marker, markerBytes);
+    const auto outsideBefore = FolderEntries(dir / "outside");
+
+    const auto untouched = [&] {
+        EXPECT_EQ(ReadBytes(dir / "outside" / "victim.txt"), "victim");
+        EXPECT_EQ(ReadBytes(dir / "outside" / "List.txt"), "outside list");
+        EXPECT_EQ(FolderEntries(dir / "outside"), outsideBefore);
+        EXPECT_EQ(ReadBytes(work / "about.txt"), "about");
+        EXPECT_TRUE(fs::is_symlink(work / ".List.txt.symptra-link1.tmp"));
+        if (fs::is_directory(marker))
+            EXPECT_TRUE(GetParam().names.empty());
+        else
+            EXPECT_EQ(ReadBytes(marker), markerBytes) << "the marker is left as it is";
+    };
+
+    questList quests;
+    ReadQuestList(quests, listFile);
+    textList texts;
+    ReadTextList(texts, 3, textsFile);
+    FinishInterruptedSave(work);
+    EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
+    EXPECT_EQ(ReadBytes(textsFile), ReadBytes(Fixture("textsFile.txt")));
+    untouched();
+
+    EXPECT_NO_THROW({
+        QuestionnaireSave save;
+        save.openList(listFile);
+        save.openTexts(textsFile);
+        save.commit(NewQuests, NewTexts);
+    }) << "a planted marker must not make saves fail";
+    ReadQuestList(quests, listFile);
+    ReadTextList(texts, 1, textsFile);
+    EXPECT_EQ(quests, NewQuests);
+    EXPECT_EQ(texts, NewTexts);
+    untouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PlantedMarkers,
+    testing::Values(PlantedMarker{"AbsolutePaths",
+                                  {"@outside/victim.txt", "List.txt",
+                                   ".textsFile.txt.symptra-a1.tmp", "@outside/List.txt"}},
+                    PlantedMarker{"ParentFolder",
+                                  {"../outside/victim.txt", "List.txt",
+                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
+                    PlantedMarker{"AnotherFilesName",
+                                  {"about.txt", "List.txt", ".textsFile.txt.symptra-a1.tmp",
+                                   "textsFile.txt"}},
+                    PlantedMarker{"AnotherFileAsTarget",
+                                  {".textsFile.txt.symptra-a1.tmp", "about.txt",
+                                   ".List.txt.symptra-b2.tmp", "List.txt"}},
+                    PlantedMarker{"TheOtherFilesTemporary",
+                                  {".textsFile.txt.symptra-a1.tmp", "List.txt",
+                                   ".List.txt.symptra-b2.tmp", "textsFile.txt"}},
+                    PlantedMarker{"SubfolderName",
+                                  {"sub/.List.txt.symptra-a1.tmp", "List.txt",
+                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
+                    PlantedMarker{"OneFileTwice",
+                                  {".textsFile.txt.symptra-a1.tmp", "textsFile.txt",
+                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
+                    PlantedMarker{"ALinkAsTemporary",
+                                  {".List.txt.symptra-link1.tmp", "List.txt",
+                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
+                    PlantedMarker{"ASecondNameAsTemporary",
+                                  {".List.txt.symptra-hard1.tmp", "List.txt",
+                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
+                    PlantedMarker{"Garbage", {}, true}, PlantedMarker{"ADirectory", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A finisher stopped between its two renames keeps the folder: a save meanwhile is refused and a
+// reading of the file not yet renamed too, so that nothing mixes the two questionnaires.
+TEST(PairSave, FinisherStalledBetweenItsRenamesKeepsOtherSavesOut)
+{
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt");
+    KillSaveAt(PairStep::MarkerPlaced, listFile, textsFile);
+    OtherProcess finisher([&](const auto& held) {
+        FinishInterruptedSave(dir.path(), [&](PairStep step) {
+            if (step == PairStep::FirstRenamed)
+                held();
+        });
+    });
+    ASSERT_TRUE(finisher.holding());
+    const questList later{1, {{u"Позже", {u"Да", u"Нет"}}}};
+    const textList laterTexts{1, {{u"Позже", {1}}}};
+    const auto saveLater = [&] {
+        QuestionnaireSave save;
+        save.openList(listFile);
+        save.openTexts(textsFile);
+        save.commit(later, laterTexts);
+    };
+    EXPECT_EQ(errorCodeOf(saveLater), 32);
+    textList texts;
+    EXPECT_EQ(errorCodeOf([&] { ReadTextList(texts, 1, textsFile); }), 32);
+    EXPECT_TRUE(fs::exists(dir / ".symptra-save"));
+
+    finisher.finish();
+    questList quests;
+    ReadQuestList(quests, listFile);
+    ReadTextList(texts, 1, textsFile);
+    EXPECT_EQ(quests, NewQuests);
+    EXPECT_EQ(texts, NewTexts);
+    EXPECT_EQ(errorCodeOf(saveLater), 0);
+    ReadQuestList(quests, listFile);
+    ReadTextList(texts, 1, textsFile);
+    EXPECT_EQ(quests, later);
+    EXPECT_EQ(texts, laterTexts);
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+}
+
+// A saver removes its marker only while it is still its own.
+TEST(PairSave, RemovesOnlyItsOwnMarker)
+{
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt");
+    const fs::path marker = dir / ".symptra-save";
+    QuestionnaireSave save([&](PairStep step) {
+        if (step == PairStep::FirstRenamed) {
+            WriteBytes(dir / "other", "another marker");
+            fs::rename(dir / "other", marker);
+        }
+    });
+    save.openList(listFile);
+    save.openTexts(textsFile);
+    save.commit(NewQuests, NewTexts);
+    EXPECT_EQ(ReadBytes(marker), "another marker");
+    questList quests;
+    ReadQuestList(quests, listFile);
+    EXPECT_EQ(quests, NewQuests);
 }
 
 } // namespace

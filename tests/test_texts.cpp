@@ -161,4 +161,22 @@ TEST(WritingTexts, RefusesMoreThan255Texts)
     EXPECT_TRUE(FolderEntries(dir.path()).empty());
 }
 
+TEST(WritingTexts, RefusesATextThatWouldNotStayOneLine)
+{
+    TempDir dir;
+    for (const std::u16string& text :
+         {std::u16string(u"a\nb"), std::u16string(u"a\r"), std::u16string(u"\x1a")}) {
+        const textList list{2, {{u"А", {0}}, {text, {0}}}};
+        std::string message;
+        try {
+            WriteTextList(list, dir / "textsFile.txt");
+        } catch (const std::invalid_argument& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message,
+                  "Текст 2: строка не может содержать перевод строки или символ с кодом 26");
+        EXPECT_TRUE(FolderEntries(dir.path()).empty());
+    }
+}
+
 } // namespace

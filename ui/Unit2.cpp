@@ -4,6 +4,7 @@
 #include "editoritems.h"
 #include "editorlists.h"
 #include "forms.h"
+#include "ioerror.h"
 #include "kit/editcombo.h"
 #include "kit/fonts.h"
 #include "kit/memo.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 
 questList EditQuests;
@@ -197,31 +199,43 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
 
 void TForm2::FormShow(QObject*)
 {
+    // Memory is replaced by what this load reads, also when it stops half-way: nothing of an
+    // earlier load may stay behind to be saved with it.
+    EditQuests = {};
+    EditTexts = {};
+    // However far the load gets, the list items name exactly the entries held. The memo and the
+    // rows of the text shown last stay until another text is chosen.
+    const auto nameEntries = qScopeGuard([this] {
+        EditQuests.n = static_cast<std::uint8_t>(EditQuests.questions.size());
+        Questions->clear();
+        Questions->addItems(NumberedItems(QStringLiteral("Вопрос "), EditQuests.n));
+        Questions->setFieldText(QStringLiteral("Вопросы"));
+        EditTexts.n = static_cast<std::uint8_t>(EditTexts.texts.size());
+        Texts->clear();
+        Texts->addItems(NumberedItems(QStringLiteral("Текст "), EditTexts.n));
+        Texts->setFieldText(QStringLiteral("Тексты"));
+    });
+
     TextReader list(std::filesystem::path("List.txt"));
     ViewText->clearLines();
     const std::uint8_t questionCount = ReadCount(list);
-    EditQuests.questions.assign(questionCount, quest{});
-    EditQuests.n = questionCount;
-    // The items are named by position and always match the list, also when reading fails later.
-    Questions->clear();
-    Questions->addItems(NumberedItems(QStringLiteral("Вопрос "), questionCount));
-    Questions->setFieldText(QStringLiteral("Вопросы"));
-    for (quest& q : EditQuests.questions)
-        ReadQuest(list, q);
+    for (int i = 0; i < questionCount; ++i)
+        ReadQuest(list, EditQuests.questions.emplace_back());
     list.close();
 
     TextReader texts(std::filesystem::path("textsFile.txt"));
     const std::uint8_t textCount = ReadCount(texts);
-    // Kept entries are overwritten, except the codes of a text when there are no questions.
-    EditTexts.texts.resize(textCount);
-    EditTexts.n = textCount;
-    // Rebuilt on every load, so that no item outlives its text; the memo and the rows of the
-    // text shown last stay until another text is chosen.
-    Texts->clear();
-    Texts->addItems(NumberedItems(QStringLiteral("Текст "), textCount));
-    Texts->setFieldText(QStringLiteral("Тексты"));
-    for (tex& t : EditTexts.texts)
-        ReadTex(texts, t, EditQuests.n);
+    for (int i = 0; i < textCount; ++i) {
+        tex& t = EditTexts.texts.emplace_back();
+        try {
+            ReadTex(texts, t, static_cast<int>(EditQuests.questions.size()));
+        } catch (const IoError&) {
+            // The code that could not be read is no condition.
+            if (!t.answers.empty())
+                t.answers.pop_back();
+            throw;
+        }
+    }
     texts.close();
 }
 

@@ -88,6 +88,10 @@ private:
     // The rows and the confirm button for one text, under the text memo; the memo is not touched.
     void buildCondRows(const tex& text);
     int selectedText() const;
+    // Shows a question in the question memo: its text, then one answer per line.
+    void showQuestion(const quest& q);
+    // Drops the memo's blank answer lines the way saving drops blank answers.
+    void cleanMemoAnswers();
 
     QWidget* client_ = nullptr;
     QPushButton* Button5 = nullptr;

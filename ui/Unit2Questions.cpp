@@ -34,13 +34,29 @@ void TForm2::QuestionsChange(QObject*)
     const int selected = Questions->currentIndex();
     if (selected < 0 || static_cast<std::size_t>(selected) >= EditQuests.questions.size())
         return;
-    const quest& q = EditQuests.questions[static_cast<std::size_t>(selected)];
+    showQuestion(EditQuests.questions[static_cast<std::size_t>(selected)]);
+}
+
+void TForm2::showQuestion(const quest& q)
+{
     QStringList lines;
     lines.reserve(static_cast<int>(q.answers.size()) + 1);
     lines.append(ToQString(q.text) + ShownLineEnd);
     for (const std::u16string& answer : q.answers)
         lines.append(ToQString(answer) + ShownLineEnd);
     ViewText->setLines(lines);
+}
+
+void TForm2::cleanMemoAnswers()
+{
+    const QStringList lines = ViewText->lines();
+    if (lines.size() < 2)
+        return;
+    quest shown{StoredLine(lines.first()), {}};
+    for (int i = 1; i < lines.size(); ++i)
+        shown.answers.push_back(StoredLine(lines.at(i)));
+    CleanAnswers(shown.answers);
+    showQuestion(shown);
 }
 
 void TForm2::ViewTextEnter(QObject*)
@@ -63,6 +79,13 @@ void TForm2::ViewTextExit(QObject*)
     if (static_cast<std::size_t>(lines.size() - 1) > MaxEntries) {
         ShowMessage(QStringLiteral("У вопроса может быть не больше 255 ответов."));
         return;
+    }
+    // The answers are stored joined by ";": one inside an answer would split it in two.
+    for (int i = 1; i < lines.size(); ++i) {
+        if (lines.at(i).contains(QLatin1Char(';'))) {
+            ShowMessage(QStringLiteral("Ответ не может содержать точку с запятой."));
+            return;
+        }
     }
     quest& q = EditQuests.questions[EditedQuestion];
     q.text = StoredLine(lines.first());

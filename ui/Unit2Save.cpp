@@ -4,6 +4,7 @@
 
 #include "editorlists.h"
 #include "kit/editcombo.h"
+#include "kit/memo.h"
 
 void TForm2::Button5Click(QObject*)
 {
@@ -27,6 +28,20 @@ void TForm2::CleanQuests(questList& list)
         Questions->removeItem(Questions->count() - 1);
     if (cleanup.droppedQuestions > 0)
         Questions->setFieldText(QStringLiteral("Вопросы"));
+    // The memo and the remembered question follow the question they showed, so that confirming
+    // right after the save neither writes over another question nor brings back what was dropped.
+    if (EditedQuestion < cleanup.newPosition.size()) {
+        const std::size_t edited = EditedQuestion;
+        const int moved = cleanup.newPosition[edited];
+        if (moved < 0) {
+            EditedQuestion = NoQuestion;
+            ViewText->clearLines();
+        } else {
+            EditedQuestion = static_cast<std::uint8_t>(moved);
+            if (cleanup.answersChanged[edited])
+                cleanMemoAnswers();
+        }
+    }
     // Rows built for the old questions would store their codes at the wrong places.
     const int shown = selectedText();
     if ((cleanup.droppedQuestions > 0 || cleanup.droppedAnswers) && !CondRows.empty() && shown >= 0)

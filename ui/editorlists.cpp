@@ -7,15 +7,43 @@ namespace {
 
 constexpr std::int32_t DontCare = -1;
 
-// The code after a question's answers were renumbered; newPosition[a] is -1 for a dropped one.
-std::int32_t RenumberedCode(std::int32_t code, const std::vector<int>& newPosition)
+// Renumbers a code after its question's answers were cleaned; newPosition[a] is -1 for a dropped
+// answer. Returns true when the code named a dropped answer: an "И" code then names NoAnswer, an
+// "Или" code is left for SettleLostOrCodes.
+bool RenumberCode(std::int32_t& code, const std::vector<int>& newPosition)
 {
     const Condition condition = DecodeCondition(code);
     if (condition.mode == ConditionMode::DontCare || condition.answer < 0 ||
         static_cast<std::size_t>(condition.answer) >= newPosition.size())
-        return code; // names no answer the question had
+        return false; // names no answer the question had
     const int position = newPosition[static_cast<std::size_t>(condition.answer)];
-    return position < 0 ? DontCare : EncodeCondition(condition.mode, position);
+    if (position >= 0) {
+        code = EncodeCondition(condition.mode, position);
+        return false;
+    }
+    if (condition.mode == ConditionMode::And)
+        code = EncodeCondition(ConditionMode::And, NoAnswer);
+    return true;
+}
+
+// An "Или" code whose answer was dropped could only be met by that answer. Another "Или" code of
+// the text on a kept question makes it superfluous; without one it must still keep the text from
+// matching, as it did for every answer that is left.
+void SettleLostOrCodes(TArrInt& codes, const std::vector<std::size_t>& lost,
+                       const std::vector<int>& newQuestionPosition)
+{
+    if (lost.empty())
+        return;
+    bool otherOrCode = false;
+    for (std::size_t i = 0; i < codes.size() && i < newQuestionPosition.size(); ++i) {
+        if (newQuestionPosition[i] >= 0 && codes[i] <= -2 &&
+            std::find(lost.begin(), lost.end(), i) == lost.end())
+            otherOrCode = true;
+    }
+    for (const std::size_t i : lost)
+        codes[i] = DontCare;
+    if (!otherOrCode)
+        codes[lost.front()] = EncodeCondition(ConditionMode::Or, NoAnswer);
 }
 
 } // namespace
@@ -61,11 +89,32 @@ void FitConditions(textList& texts, std::size_t count)
         t.answers.resize(count, DontCare);
 }
 
+std::vector<int> CleanAnswers(TArrString& answers)
+{
+    std::vector<int> newPosition(answers.size(), -1);
+    TArrString kept;
+    for (std::size_t a = 0; a < answers.size(); ++a) {
+        if (IsBlank(answers[a]))
+            continue;
+        newPosition[a] = static_cast<int>(kept.size());
+        kept.push_back(std::move(answers[a]));
+    }
+    if (kept.empty() && !answers.empty()) {
+        kept.emplace_back();
+        newPosition.back() = 0;
+    }
+    answers = std::move(kept);
+    return newPosition;
+}
+
 QuestCleanup DropBlankQuestions(questList& quests, textList& texts)
 {
     QuestCleanup result;
     const std::size_t count = quests.questions.size();
-    std::vector<bool> kept(count, false);
+    result.newPosition.assign(count, -1);
+    result.answersChanged.assign(count, false);
+    // For every text, the questions whose "Или" code named a dropped answer.
+    std::vector<std::vector<std::size_t>> lostOrCodes(texts.texts.size());
     std::vector<quest> remaining;
     for (std::size_t i = 0; i < count; ++i) {
         quest& q = quests.questions[i];
@@ -73,30 +122,27 @@ QuestCleanup DropBlankQuestions(questList& quests, textList& texts)
             ++result.droppedQuestions;
             continue;
         }
-        kept[i] = true;
-        std::vector<int> newPosition(q.answers.size(), -1);
-        TArrString answers;
-        for (std::size_t a = 0; a < q.answers.size(); ++a) {
-            if (IsBlank(q.answers[a]))
-                continue;
-            newPosition[a] = static_cast<int>(answers.size());
-            answers.push_back(std::move(q.answers[a]));
-        }
-        if (answers.size() != q.answers.size()) {
+        result.newPosition[i] = static_cast<int>(remaining.size());
+        const TArrString before = q.answers;
+        const std::vector<int> newPosition = CleanAnswers(q.answers);
+        if (q.answers != before) {
             result.droppedAnswers = true;
-            for (tex& t : texts.texts) {
-                if (i < t.answers.size())
-                    t.answers[i] = RenumberedCode(t.answers[i], newPosition);
+            result.answersChanged[i] = true;
+            for (std::size_t k = 0; k < texts.texts.size(); ++k) {
+                TArrInt& codes = texts.texts[k].answers;
+                if (i < codes.size() && RenumberCode(codes[i], newPosition) && codes[i] <= -2)
+                    lostOrCodes[k].push_back(i);
             }
         }
-        q.answers = std::move(answers);
         remaining.push_back(std::move(q));
     }
+    for (std::size_t k = 0; k < texts.texts.size(); ++k)
+        SettleLostOrCodes(texts.texts[k].answers, lostOrCodes[k], result.newPosition);
     if (result.droppedQuestions > 0) {
         for (tex& t : texts.texts) {
             TArrInt codes;
             for (std::size_t i = 0; i < t.answers.size(); ++i) {
-                if (i >= count || kept[i])
+                if (i >= count || result.newPosition[i] >= 0)
                     codes.push_back(t.answers[i]);
             }
             t.answers = std::move(codes);

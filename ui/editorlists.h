@@ -2,11 +2,13 @@
 
 // The editor's in-memory lists kept in step with each other: every text holds one condition code
 // per question, in question order, and a code names an answer by its position. Whatever moves a
-// question or an answer moves the codes that refer to it.
+// question or an answer moves the codes that refer to it, so that a save without edits shows
+// every text for the same answers as before.
 
 #include "questionnaire.h"
 
 #include <cstddef>
+#include <vector>
 
 // Empty, or its first character is code 0 or a blank; only the first character counts.
 bool IsBlank(const std::u16string& s);
@@ -22,13 +24,28 @@ void ExtendConditions(TArrInt& codes, std::size_t count);
 // Every list exactly count codes long, the missing ones "Не важно".
 void FitConditions(textList& texts, std::size_t count);
 
+// An answer position no question has (a question holds at most 255 answers, 0 to 254): the
+// answer of a condition that can never be met.
+inline constexpr int NoAnswer = 255;
+
+// Drops a question's blank answers, the others keeping their order. When every answer is blank,
+// one empty answer stays: an empty answers line reads back as one anyway, and it stands for the
+// last answer, the one the question page chooses by default. Returns the new position of every
+// answer, -1 for one dropped.
+std::vector<int> CleanAnswers(TArrString& answers);
+
 struct QuestCleanup {
     std::size_t droppedQuestions = 0;
     bool droppedAnswers = false;
+    // For every question before the cleanup: its position after it, -1 when it was dropped.
+    std::vector<int> newPosition;
+    // For every question before the cleanup: whether its answers changed.
+    std::vector<bool> answersChanged;
 };
-// Drops blank questions, and blank answers of the questions kept. The codes of a dropped
-// question go; a code naming a kept answer follows it to its new position, and one naming a
-// dropped answer becomes "Не важно".
+// Drops blank questions, and blank answers of the questions kept (CleanAnswers). The codes of a
+// dropped question go; a code naming a kept answer follows it. A code naming a dropped answer
+// keeps what it meant for the answers that are left: "И" can no longer be met (NoAnswer); "Или"
+// turns "Не важно" when the text keeps another "Или" code, and otherwise can no longer be met.
 QuestCleanup DropBlankQuestions(questList& quests, textList& texts);
 // Drops blank texts; returns how many.
 std::size_t DropBlankTexts(textList& texts);

@@ -1,0 +1,102 @@
+#pragma once
+
+// The operating system's part in replacing files safely: the few steps that the rules of
+// savefile.cpp and savemarker.cpp take from it, and nothing else. Those rules (which names are
+// acceptable, what the marker holds, the order of the steps) are the same everywhere;
+// savesystem_posix.cpp implements the steps with POSIX calls, and another system gets a file of
+// its own beside it. Every failure throws IoError (ioerror.h) unless said otherwise.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace savesystem {
+
+// An open file or folder, closed when it goes. native() is the system's own handle (a file
+// descriptor here), for the writer that fills a temporary file.
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(std::intptr_t native) : native_(native) {}
+    ~Handle() { reset(); }
+    Handle(Handle&& other) noexcept : native_(std::exchange(other.native_, Invalid)) {}
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            native_ = std::exchange(other.native_, Invalid);
+        }
+        return *this;
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    explicit operator bool() const { return native_ != Invalid; }
+    std::intptr_t native() const { return native_; }
+    void reset() noexcept;
+    // Closes the handle, reporting what the close reports (a write that failed late).
+    void close();
+
+private:
+    static constexpr std::intptr_t Invalid = -1;
+    std::intptr_t native_ = Invalid;
+};
+
+// What makes a file itself, whatever its name: one identity, one file.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// The lock of a folder, held by a save from its first temporary file to its last rename and by
+// whoever finishes an interrupted save there. Empty when another process holds it. Where the
+// system cannot lock a folder at all, the folder is handed back unlocked, as saving went before.
+Handle TryLockFolder(const std::filesystem::path& folder);
+
+// Creates a new file, never one that exists (empty then), open for writing, and holds it as the
+// sign that its writer lives until the handle goes.
+Handle CreateNew(const std::filesystem::path& file);
+
+// Whether the writer that created a file with CreateNew is gone; false also when that cannot be
+// told. The handle comes from OpenRegular.
+bool WriterGone(const Handle& file);
+
+// An existing regular file opened for reading, without following a symbolic link or waiting on
+// a pipe; empty when the name holds nothing or something else.
+Handle OpenRegular(const std::filesystem::path& file);
+
+// The file a save is about to replace, held so that other copies of the program can neither
+// read nor save it meanwhile. Empty when there is no file of that name. 5 for a directory or a
+// file nobody may write, 32 when another copy holds it.
+Handle HoldForReplacing(const std::filesystem::path& file);
+
+// A folder a save may write into: 3 when it does not exist or is no folder, 5 when it may not
+// be written.
+void CheckFolderForSaving(const std::filesystem::path& folder);
+
+// The new file takes over the owner (as far as the system lets it) and the permissions of the
+// file it replaces.
+void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced);
+
+void WriteAll(const Handle& file, std::string_view bytes);
+std::string ReadAll(const Handle& file);
+// A file's content on disk.
+void Flush(const Handle& file);
+// A folder's entries (a rename) on disk; best effort.
+void FlushFolder(const std::filesystem::path& folder) noexcept;
+
+// Puts from in the place of to, in one step.
+void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Like Replace, but only into a free name: false, and nothing done, when to exists.
+bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
+void Remove(const std::filesystem::path& file) noexcept;
+
+FileId IdOf(const Handle& file);
+// The identity of what a name holds, a symbolic link itself included; none for a free name.
+std::optional<FileId> IdOfEntry(const std::filesystem::path& name);
+
+} // namespace savesystem

@@ -1,0 +1,219 @@
+// The steps of savesystem.h with POSIX calls. Locks are flock() locks: they belong to the open
+// file, go with it through a rename and end with the process that holds them, whatever its pid
+// namespace; on a network share they reach the other hosts where the share passes locks on.
+
+#include "savesystem.h"
+
+#include "fdio.h"
+#include "ioerror.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace savesystem {
+
+namespace {
+
+int fdOf(const Handle& handle)
+{
+    return static_cast<int>(handle.native());
+}
+
+// Errors that say the file system keeps no locks, rather than that someone holds one.
+bool locksUnsupported(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
+}
+
+} // namespace
+
+void Handle::reset() noexcept
+{
+    if (native_ != Invalid)
+        ::close(static_cast<int>(native_));
+    native_ = Invalid;
+}
+
+void Handle::close()
+{
+    const int fd = static_cast<int>(std::exchange(native_, Invalid));
+    if (fd >= 0 && ::close(fd) != 0)
+        throw IoError::fromErrno(errno);
+}
+
+Handle TryLockFolder(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be written but not listed can still be saved into, only not locked.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw IoError::fromErrno(errno);
+    Handle handle(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return {};
+        if (!locksUnsupported(errno))
+            throw IoError::fromErrno(errno);
+    }
+    return handle;
+}
+
+Handle CreateNew(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return {};
+        throw IoError::fromErrno(errno);
+    }
+    Handle handle(fd);
+    // Nobody else can have the new file open yet; without locks it merely never counts as left.
+    [[maybe_unused]] const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    return handle;
+}
+
+bool WriterGone(const Handle& file)
+{
+    return ::flock(fdOf(file), LOCK_EX | LOCK_NB) == 0;
+}
+
+Handle OpenRegular(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    Handle handle(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return handle;
+}
+
+Handle HoldForReplacing(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {};
+        throw IoError::fromErrno(errno);
+    }
+    Handle handle(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw IoError::fromErrno(errno);
+    if (S_ISDIR(st.st_mode))
+        throw IoError(5);
+    // A file without any write bit is read-only for everybody, root included: the user made it
+    // so on purpose.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+        throw IoError(5);
+    // Exclusive: no other copy of the program reads it or saves it meanwhile.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        throw IoError::fromErrno(errno);
+    return handle;
+}
+
+void CheckFolderForSaving(const std::filesystem::path& folder)
+{
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw IoError(3);
+        throw IoError::fromErrno(errno);
+    }
+    if (!S_ISDIR(st.st_mode))
+        throw IoError(3);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw IoError(5);
+}
+
+void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced)
+{
+    struct stat st;
+    if (::fstat(fdOf(replaced), &st) != 0)
+        throw IoError::fromErrno(errno);
+    // Only root may give a file away; anyone else keeps the new file as their own.
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        [[maybe_unused]] const int ignored = ::fchown(fdOf(newFile), st.st_uid, st.st_gid);
+    }
+    if (::fchmod(fdOf(newFile), st.st_mode & 07777) != 0)
+        throw IoError::fromErrno(errno);
+}
+
+void WriteAll(const Handle& file, std::string_view bytes)
+{
+    ::WriteAll(fdOf(file), bytes);
+}
+
+std::string ReadAll(const Handle& file)
+{
+    return ::ReadAll(fdOf(file));
+}
+
+void Flush(const Handle& file)
+{
+    if (::fsync(fdOf(file)) != 0)
+        throw IoError::fromErrno(errno);
+}
+
+void FlushFolder(const std::filesystem::path& folder) noexcept
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw IoError::fromErrno(errno);
+}
+
+bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // A second name for the file fails when the name is taken, whatever takes it.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        throw IoError::fromErrno(errno);
+    // A file system without second names: the folder lock keeps other savers away meanwhile.
+    if (IdOfEntry(to))
+        return false;
+    Replace(from, to);
+    return true;
+}
+
+void Remove(const std::filesystem::path& file) noexcept
+{
+    ::unlink(file.c_str());
+}
+
+FileId IdOf(const Handle& file)
+{
+    struct stat st;
+    if (::fstat(fdOf(file), &st) != 0)
+        throw IoError::fromErrno(errno);
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::optional<FileId> IdOfEntry(const std::filesystem::path& name)
+{
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+} // namespace savesystem
