@@ -8,9 +8,11 @@
 #include "kit/activation.h"
 #include "kit/autolabel.h"
 #include "kit/fonts.h"
+#include "kit/keyboardcues.h"
 #include "kit/messages.h"
 #include "kit/picture.h"
 #include "kit/plaincombo.h"
+#include "kit/plate.h"
 #include "kit/scrollbox.h"
 #include "startup.h"
 #include "textfile.h"
@@ -45,9 +47,7 @@ inline void ResetModuleState()
     TextData = {};
     QuestRows.clear();
     RecommendImage = nullptr;
-    RecommendLabel = nullptr;
     BackImage = nullptr;
-    BackLabel = nullptr;
     ScaleX = 1;
     ScaleY = 1;
     SavedText.clear();
@@ -67,6 +67,8 @@ public:
         QDir::setCurrent(dir_.path());
         ResetModuleState();
         TForm1::PrimaryScreenWidth = [] { return 1920; };
+        // Every test starts as a mouse user until it presses a key.
+        SetKeyboardInUse(false);
     }
     ~ProgramWorld()
     {
@@ -143,7 +145,7 @@ inline void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& con
 inline void InitUiTestCase()
 {
     TestLibraryHandler() = qInstallMessageHandler(QuietOffscreenWarnings);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UseKeyboardCues(QStringLiteral("Fusion"));
     RegisterFonts();
     SetCodePage("UTF-8");
 }

@@ -13,6 +13,10 @@ namespace {
 
 const QString AboutFile = QStringLiteral("about.txt");
 const QString AboutPicture = QStringLiteral(":/icons/symptra-about.png");
+// The same picture drawn with two and four times the pixels, for screens that show more than one
+// pixel per design pixel.
+const QStringList SharperAboutPictures{QStringLiteral(":/icons/symptra-about@2x.png"),
+                                       QStringLiteral(":/icons/symptra-about@4x.png")};
 
 AutoLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      const QFont& font, bool wordWrap = false)
@@ -40,7 +44,7 @@ static void InitAboutResources()
 }
 
 TForm3::TForm3(Edition edition, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint)
 {
@@ -67,6 +71,10 @@ TForm3::TForm3(Edition edition, QWidget* owner)
     Image1->setAutoSize(true);
     InitAboutResources();
     Image1->load(AboutPicture);
+    QList<QImage> sharper;
+    for (const QString& picture : SharperAboutPictures)
+        sharper.append(ReadPngPicture(picture));
+    Image1->setSharperImages(sharper);
 
     if (edition == Edition::User) {
         Label5 = MakeLabel(this, "Label5", QStringLiteral("основано на МР#9 МЗ РФ"), 440, 49,
@@ -135,5 +143,6 @@ void TForm3::showEvent(QShowEvent* event)
 {
     // Only a showing from hidden reads the file, not a window coming back from being minimized.
     showing_.handle(this, event, [this] { FormShow(this); });
-    QWidget::showEvent(event);
+    // A dialog would place itself over its owner; this window is centred on the desktop once.
+    QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
 }

@@ -11,5 +11,6 @@ void CreateForms(Edition edition);
 void ShowMainWindow();
 void DestroyForms();
 
-// The program's own icon, a face mask with a heart, at 32 and 64 pixels.
+// The program's own icon, a face mask with a heart, drawn at 16 to 256 pixels, so that a title bar
+// or a screen with twice the pixel density gets a picture made for its size.
 QIcon ProgramIcon();

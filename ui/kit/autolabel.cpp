@@ -6,9 +6,30 @@
 
 #include <climits>
 
-AutoLabel::AutoLabel(QWidget* parent, const QString& caption) : QWidget(parent), caption_(caption)
+namespace {
+
+// The caption as it shows: "&&" is one "&", a single "&" is no character of its own.
+QString ShownText(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            ++i;
+            if (i == caption.size())
+                break;
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
+} // namespace
+
+AutoLabel::AutoLabel(QWidget* parent, const QString& caption) : QLabel(parent), caption_(caption)
 {
     setAutoFillBackground(false);
+    setAccessibleName(ShownText(caption_));
     adjustBounds();
 }
 
@@ -17,6 +38,7 @@ void AutoLabel::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
+    setAccessibleName(ShownText(caption_));
     adjustBounds();
     update();
 }
@@ -101,5 +123,5 @@ void AutoLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
         adjustBounds();
-    QWidget::changeEvent(event);
+    QLabel::changeEvent(event);
 }

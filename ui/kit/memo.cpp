@@ -1,5 +1,8 @@
 #include "memo.h"
 
+#include "keyboardcues.h"
+
+#include <QFocusEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -197,6 +200,13 @@ void Memo::setBackgroundColor(const QColor& color)
 
 void Memo::focusInEvent(QFocusEvent* event)
 {
+    if (keyboardReading_ && isReadOnly()) {
+        const bool byKeyboard = KeyboardInUse() && event->reason() != Qt::MouseFocusReason;
+        setTextInteractionFlags(byKeyboard
+                                    ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                    : Qt::TextSelectableByMouse);
+        setCursorWidth(byKeyboard ? FocusRingWidth : 1);
+    }
     QPlainTextEdit::focusInEvent(event);
     emit focusReceived();
 }
