@@ -184,7 +184,16 @@ void TestMainWindow::windowDescription()
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(!Form1->windowIcon().isNull());
+    // The window icon has drawings for screens of two and four times the density.
+    const QIcon icon = Form1->windowIcon();
+    for (const int size : {16, 32, 64, 128, 256})
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+    const QImage sharp = icon.pixmap(QSize(64, 64), 2.0).toImage();
+    const QImage drawn(QStringLiteral(":/icons/symptra-128.png"));
+    QCOMPARE(sharp.size(), drawn.size());
+    for (const QPoint at : {QPoint(64, 80), QPoint(40, 60), QPoint(100, 70), QPoint(20, 90)})
+        QCOMPARE(sharp.pixel(at), drawn.pixel(at));
     QCOMPARE(Form1->centralWidget()->palette().color(QPalette::Window), QColor(249, 247, 237));
     QCOMPARE(Form1->Label4->caption(), QStringLiteral("Symptra V1.1"));
     QCOMPARE(Form1->Label4->palette().color(QPalette::WindowText), QColor(219, 114, 109));
