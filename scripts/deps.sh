@@ -12,6 +12,9 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils)
+    # The desktop scenarios: a window manager, real input, the window list, the clipboard and
+    # screenshots.
+    packages+=(python3 openbox xdotool xclip x11-utils x11-apps imagemagick)
 fi
 
 missing=()

@@ -1,0 +1,174 @@
+"""Our program on the desktop of desktop.py: a working folder seeded from the samples, either
+edition started in it, and the places of its controls, found the way a user finds them (by their
+look on the screen) or taken from the window descriptions.
+
+The executables and the samples come from the environment that CTest sets: SYMPTRA_USER,
+SYMPTRA_ADMIN and SYMPTRA_SAMPLES; SYMPTRA_SHOTS names a folder for screenshots worth keeping.
+"""
+
+import os
+import shutil
+import sys
+import unittest
+
+from desktop import Desktop, Program, dark, wait_until
+
+WINDOW_COLOUR = (249, 247, 237)  # the main window's and the editor's background
+LIST_COLOUR = (114, 166, 55)  # the answer lists of the question page
+LIST_ITEM_HEIGHT = 16
+SAMPLE_FILES = ("List.txt", "textsFile.txt", "about.txt", "button.png")
+
+# The window descriptions, in design pixels.
+MAIN_CLIENT = (850, 970)
+MAIN_PAGE_TOP = 37
+NOTES_PLACE = (28, 16)  # in ScrollBox2, which stands at (0, -5) on its page
+EDITOR_CLIENT = (678, 412)
+EDITOR_BUTTONS = {  # centres of the editor's buttons, in its client area
+    "Добавить": (506 + 37, 8 + 12),
+    "Подтвердить изменения": (506 + 78, 323 + 12),
+    "Применить": (426 + 37, 371 + 12),
+    "Выход": (588 + 37, 371 + 12),
+}
+EDITOR_QUESTION_MEMO = (3 + 300, 49 + 130)
+
+
+def green(pixel):
+    """Pixels of the plates: green well above red and blue."""
+    red, green_, blue = pixel
+    return green_ > red + 25 and green_ > blue + 25
+
+
+def read_text(path):
+    with open(path, encoding="utf-8", newline="") as file:
+        return file.read()
+
+
+class Session:
+    """A desktop of the given size with one edition of the program started on it in a working
+    folder seeded from the samples."""
+
+    def __init__(self, width=1920, height=1080, admin=False):
+        self.desktop = Desktop(width, height)
+        self.admin = admin
+        self.program = None
+
+    def __enter__(self):
+        self.desktop.__enter__()
+        try:
+            self.folder = os.path.join(self.desktop.folder, "work")
+            os.makedirs(self.folder)
+            samples = os.environ["SYMPTRA_SAMPLES"]
+            for name in SAMPLE_FILES:
+                shutil.copy(os.path.join(samples, name), self.folder)
+            executable = os.environ["SYMPTRA_ADMIN" if self.admin else "SYMPTRA_USER"]
+            self.program = Program(self.desktop, executable, self.folder)
+        except BaseException:
+            self.desktop.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.program:
+            self.program.close()
+        self.desktop.close()
+
+    def file(self, name):
+        return read_text(os.path.join(self.folder, name))
+
+    def save_screenshot(self, name):
+        folder = os.environ.get("SYMPTRA_SHOTS")
+        if not folder:
+            return self.desktop.screenshot()
+        os.makedirs(folder, exist_ok=True)
+        return self.desktop.screenshot(os.path.join(folder, name))
+
+    # Windows
+
+    def main_window(self):
+        """The main window once it is framed, active and shows its question page."""
+        window = self.program.window("Опросник")
+        self.desktop.wait_framed(window)
+        wait_until(lambda: self.desktop.active_window() == window, what="the main window to be "
+                   "active")
+        wait_until(lambda: self.lists(window), what="the question page")
+        return window
+
+    def client(self, window):
+        return self.desktop.geometry(window)
+
+    def menu_bar_height(self, window, image=None):
+        """The height of the band above the window's own background."""
+        geometry = self.client(window)
+        image = image or self.desktop.screenshot()
+        x = geometry.x + 3
+        for y in range(geometry.y, geometry.y + geometry.height):
+            if image.pixel(x, y) == WINDOW_COLOUR:
+                return y - geometry.y
+        raise AssertionError("no window background under the menu bar")
+
+    def menu_titles(self, window):
+        """Centres of the menu bar's titles, left to right, in screen coordinates."""
+        image = self.desktop.screenshot()
+        geometry = self.client(window)
+        band = self.menu_bar_height(window, image)
+        words = image.ink_clusters((geometry.x, geometry.y + 2, geometry.width, band - 4), "x",
+                                   12, dark)
+        return [(left + width // 2, geometry.y + band // 2) for left, width in words]
+
+    def new_window(self, before, what):
+        return wait_until(lambda: next(iter(set(self.program.windows()) - before), None),
+                          what=what)
+
+    def choose_menu(self, window, title, item):
+        """Clicks the title-th menu of the menu bar and then its item-th command."""
+        titles = self.menu_titles(window)
+        before = set(self.program.windows())
+        self.desktop.click(*titles[title])
+        popup = self.new_window(before, "the menu to open")
+        geometry = self.desktop.geometry(popup)
+
+        def items():
+            image = self.desktop.window_image(popup)
+            return image.ink_clusters((2, 2, image.width - 4, image.height - 4), "y", 3, dark)
+
+        rows = wait_until(lambda: len(items()) > item and items(), what="the menu's commands")
+        top, height = rows[item]
+        self.desktop.click(geometry.x + geometry.width // 3, geometry.y + top + height // 2)
+        wait_until(lambda: popup not in self.program.windows(), what="the menu to close")
+
+    # The question page
+
+    def lists(self, window, image=None):
+        """The answer lists of the question page: the rectangles of their coloured fields."""
+        geometry = self.client(window)
+        image = image or self.desktop.screenshot()
+        return image.find_rectangles(LIST_COLOUR, (geometry.x, geometry.y, geometry.width,
+                                                   geometry.height), minimum=(40, 8))
+
+    def pick_answer(self, field, index):
+        """Opens a list with the mouse and clicks its index-th answer."""
+        before = set(self.program.windows())
+        self.desktop.click(field[0] + field[2] // 2, field[1] + field[3] // 2)
+        popup = self.new_window(before, "the list to open")
+        geometry = self.desktop.geometry(popup)
+        self.desktop.click(geometry.x + geometry.width // 3,
+                           geometry.y + 1 + index * LIST_ITEM_HEIGHT + LIST_ITEM_HEIGHT // 2)
+        wait_until(lambda: popup not in self.program.windows(), what="the list to close")
+
+    def plates(self, window, column):
+        """The plates standing in a column of the page, as (top, height), top to bottom."""
+        geometry = self.client(window)
+        image = self.desktop.screenshot()
+        runs = image.runs_in_column(column, geometry.y, geometry.y + geometry.height, green)
+        return [run for run in runs if run[1] >= 20]
+
+
+def run_tests():
+    """Runs the test cases of the calling script; exits with 77 (skipped) when a tool of the
+    desktop is missing."""
+    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xclip", "xprop", "xwininfo",
+                                 "xwd") if not shutil.which(tool)]
+    if missing:
+        print("desktop tools missing: " + ", ".join(missing) + "; skipped")
+        sys.exit(77)
+    unittest.main(verbosity=2)

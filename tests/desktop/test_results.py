@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""The user edition on the sample questionnaire: answers picked with the mouse in three lists,
+"Рекомендации", the recommendations copied out of the results box, and back to the questions."""
+
+import os
+import unittest
+
+from desktop import wait_until
+from symptra import NOTES_PLACE, MAIN_PAGE_TOP, Session, run_tests
+
+# Picking the first answer of questions 1 (39 °C and more), 3 (cough with phlegm) and 5 (runny
+# nose) and leaving the others at their last answers matches, by the sample's conditions, texts
+# 5 (fever of 39 °C), 11 (phlegm), 13 (runny nose), 15 (drink more: "Или" on a runny nose) and
+# 16 (no conditions), in file order.
+PICKS = {0: 0, 2: 0, 4: 0}
+MATCHING_TEXTS = [5, 11, 13, 15, 16]
+
+
+def sample_texts():
+    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], "textsFile.txt"),
+              encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    count = int(lines[0])
+    return [lines[1 + 2 * i] for i in range(count)]
+
+
+class ResultsOnTheDesktop(unittest.TestCase):
+    def test_picked_answers_give_their_recommendations_and_come_back(self):
+        texts = sample_texts()
+        expected = "".join(texts[number - 1] + "\n\n" for number in MATCHING_TEXTS)
+        with Session() as session:
+            desktop = session.desktop
+            window = session.main_window()
+            lists = session.lists(window)
+            self.assertEqual(len(lists), 10)
+            for question, answer in PICKS.items():
+                session.pick_answer(lists[question], answer)
+            chosen = session.desktop.screenshot()
+            shown_answers = [chosen.region(field) for field in lists]
+
+            # The closing plate is the last one in the plates' column, left of the lists.
+            column = lists[0][0] - 8
+            plates = session.plates(window, column)
+            self.assertEqual(len(plates), 11)
+            top, height = plates[-1]
+            desktop.click(lists[0][0] + lists[0][2] // 2, top + height // 2)
+            wait_until(lambda: not session.lists(window), what="the results page")
+
+            geometry = session.client(window)
+            band = session.menu_bar_height(window)
+            notes = (geometry.x + NOTES_PLACE[0] + 40,
+                     geometry.y + band + MAIN_PAGE_TOP - 5 + NOTES_PLACE[1] + 8)
+            desktop.click(*notes)
+            desktop.key("ctrl+a", "ctrl+c")
+            copied = wait_until(desktop.clipboard, what="the copied recommendations")
+            self.assertEqual(copied, expected)
+            session.save_screenshot("results-user-1920x1080.png")
+
+            plates = session.plates(window, column)
+            self.assertEqual(len(plates), 1, "the back plate alone")
+            top, height = plates[0]
+            desktop.click(lists[0][0] + lists[0][2] // 2, top + height // 2)
+            back = wait_until(lambda: len(session.lists(window)) == 10 and desktop.screenshot(),
+                              what="the question page again")
+            self.assertEqual([back.region(field) for field in lists], shown_answers,
+                             "every list shows the answer picked before")
+
+
+if __name__ == "__main__":
+    run_tests()
