@@ -373,6 +373,10 @@ void TForm1::N1Click(QObject*)
         if (child->isWindow())
             child->setEnabled(true);
     }
+    // Disabling the main window while it holds the focus itself, as it does after every pick
+    // with the mouse, left the editor shown but not active; the editor is the window to work in.
+    Form2->raise();
+    Form2->activateWindow();
 }
 
 void TForm1::N2Click(QObject*)
