@@ -15,6 +15,8 @@ if [[ "${1:-}" == "--test" ]]; then
     # The desktop scenarios: a window manager, real input, the window list, the clipboard and
     # screenshots.
     packages+=(python3 openbox xdotool xclip x11-utils x11-apps imagemagick)
+    # The screen reader's view: the accessibility bus, its Python client and a D-Bus session.
+    packages+=(at-spi2-core python3-pyatspi dbus)
 fi
 
 missing=()

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QFocusFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QTextEdit>
 
 namespace {
 
@@ -29,8 +33,15 @@ public:
     }
 };
 
-// The ring stands above every sibling of its control and reaches one pixel beyond the control's
-// edge; it is not masked, since it paints only the ring itself.
+// Where letters reach the edge of their box, a ring on the edge would touch them.
+bool IsTextBox(const QWidget* widget)
+{
+    return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget);
+}
+
+// The ring stands above every sibling of its control, on the control's edge with a halo one
+// pixel beyond it, or just around a text box; it is not masked, since it paints only the ring.
 class RingStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -48,8 +59,12 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override
     {
-        if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
-            return 1;
+        if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) {
+            // The frame asks without naming itself, but its style option carries it.
+            const QObject* asking = widget ? widget : option ? option->styleObject : nullptr;
+            const auto* ring = qobject_cast<const QFocusFrame*>(asking);
+            return ring && IsTextBox(ring->widget()) ? 1 + FocusRingWidth : 1;
+        }
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };

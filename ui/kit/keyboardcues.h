@@ -7,9 +7,9 @@ class QString;
 
 // What the windows show only to a user who works with the keyboard, so that a mouse user sees
 // them exactly as designed:
-// - a ring over the edge of the control that has the keyboard focus, 2 pixels of FocusRingColor
-//   with a 1-pixel FocusHaloColor line around them, which stands out on light and dark
-//   backgrounds alike;
+// - a ring over the edge of the control that has the keyboard focus (just around it for a text
+//   box, whose letters reach its edge), 2 pixels of FocusRingColor with a 1-pixel FocusHaloColor
+//   line around them, which stands out on light and dark backgrounds alike;
 // - the underlined accelerator letters of the menus.
 // The keyboard counts as in use from a key press until the next press of a mouse button or turn
 // of its wheel.
