@@ -144,5 +144,5 @@ void TForm3::showEvent(QShowEvent* event)
     // Only a showing from hidden reads the file, not a window coming back from being minimized.
     showing_.handle(this, event, [this] { FormShow(this); });
     // A dialog would place itself over its owner; this window is centred on the desktop once.
-    QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
+    QWidget::showEvent(event);
 }

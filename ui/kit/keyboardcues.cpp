@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QShortcut>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextEdit>
 
@@ -148,8 +147,9 @@ private:
             // it stands in and is made again when needed.
             ring_ = new FocusRing(target->window());
             ring_->setObjectName(QStringLiteral("focusRing"));
+            // The ring paints itself; it asks its style only where to stand.
             if (!ringStyle_) {
-                ringStyle_ = new RingStyle(QStyleFactory::create(QApplication::style()->name()));
+                ringStyle_ = new RingStyle;
                 ringStyle_->setParent(this);
             }
             ring_->setStyle(ringStyle_);
