@@ -10,6 +10,7 @@
 #include "kit/pagecontrol.h"
 
 #include <QAbstractItemView>
+#include <QFocusFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -282,6 +283,13 @@ void TestKeyboard::caretShowsOnlyForTheKeyboard()
     QCOMPARE(notes->textCursor().blockNumber(), 0);
     QTest::keyClick(notes, Qt::Key_Down);
     QCOMPARE(notes->textCursor().blockNumber(), 1);
+    // The focus ring stands just around the box, clear of its letters.
+    const auto* ring = Form1->findChild<QFocusFrame*>();
+    QVERIFY(ring && ring->isVisible());
+    const QRect box(notes->mapTo(Form1, QPoint(0, 0)), notes->size());
+    const int width = 1 + FocusRingWidth;
+    QCOMPARE(QRect(ring->mapTo(Form1, QPoint(0, 0)), ring->size()),
+             box.adjusted(-width, -width, width, width));
 }
 
 void TestKeyboard::focusRingStandsOutFromThePlate()
