@@ -366,6 +366,8 @@ void TForm1::ScaleToScreen()
 void TForm1::N1Click(QObject*)
 {
     Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
     setEnabled(false);
     // Disabling a window disables its child windows too; the editor and the About window must
     // stay usable while the main window waits for the editor.
@@ -373,10 +375,6 @@ void TForm1::N1Click(QObject*)
         if (child->isWindow())
             child->setEnabled(true);
     }
-    // Disabling the main window while it holds the focus itself, as it does after every pick
-    // with the mouse, left the editor shown but not active; the editor is the window to work in.
-    Form2->raise();
-    Form2->activateWindow();
 }
 
 void TForm1::N2Click(QObject*)
