@@ -352,6 +352,16 @@ void TestKit::plateIsAPushButton()
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // It shows its caption as a label of the same font and text shows it.
+    AutoLabel label(nullptr, QStringLiteral("Рекомендации"));
+    label.setPalette(plate->palette());
+    label.setFont(plate->font());
+    QImage expected(label.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor(114, 166, 55));
+    label.render(&expected, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QImage shown = plate->grab(QRect(QPoint(10, 10), label.size())).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+
     QSignalSpy pressed(plate, &Plate::clicked);
     plate->setFocus(Qt::TabFocusReason);
     QTest::keyClick(plate, Qt::Key_Return);

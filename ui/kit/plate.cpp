@@ -6,9 +6,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-Plate::Plate(QWidget* parent) : QAbstractButton(parent)
+Plate::Plate(QWidget* parent) : QAbstractButton(parent), caption_(new AutoLabel(this))
 {
     setFocusPolicy(Qt::NoFocus);
+    caption_->hide();
 }
 
 void Plate::setImage(const QImage& image)
@@ -38,15 +39,9 @@ void Plate::moveCaption(const QPoint& topLeft)
 
 void Plate::measureCaption()
 {
-    if (text().isEmpty()) {
-        captionSize_ = QSize();
-    } else {
-        // The caption stands where a label of its own used to, so it measures as one.
-        AutoLabel probe(nullptr);
-        probe.setFont(font());
-        probe.setCaption(text());
-        captionSize_ = probe.size();
-    }
+    caption_->setFont(font());
+    caption_->setCaption(text());
+    captionSize_ = text().isEmpty() ? QSize() : caption_->size();
     updateBounds();
 }
 
@@ -68,12 +63,8 @@ void Plate::paintEvent(QPaintEvent*)
         painter.drawImage(plate_.translated(-origin), image_);
     }
     if (!text().isEmpty()) {
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(captionGeometry().translated(-origin),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs |
-                             Qt::TextSingleLine,
-                         text());
+        painter.translate(captionAt_ - origin);
+        caption_->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
     }
 }
 

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QImage>
 
+class AutoLabel;
+
 // A picture plate with a caption on it that works as a push button: a click on the picture or
 // the caption, Enter or Space press it (clicked()), and screen readers see a push button named by
 // its caption. The picture is drawn stretched over the plate's rectangle; the caption is one line
-// in the plate's font and measures as a label of that font and text would ("&" marks an
+// in the plate's font, measured and drawn as a label of that font and text is ("&" marks an
 // accelerator), placed wherever it is asked to stand, even partly off the picture. Outside the
 // two the plate is transparent. It takes the focus by Tab only, so a click leaves the focus where
 // it was, and a plate without a caption is nothing to press and takes no focus at all.
@@ -40,6 +42,8 @@ private:
 
     QImage image_;
     QRect plate_;
+    // The caption as a label of its own would show it; hidden, it only measures and draws.
+    AutoLabel* caption_;
     QPoint captionAt_;
     QSize captionSize_;
 };
