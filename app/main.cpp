@@ -3,6 +3,7 @@
 
 #include "codepage.h"
 #include "kit/fonts.h"
+#include "kit/keyboardcues.h"
 #include "programicon.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("symptra"));
     QApplication::setApplicationVersion(QStringLiteral(SYMPTRA_VERSION));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UseKeyboardCues(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(ProgramIcon());
     RegisterFonts();
     // The text files are in the locale's character set, taken once now.

@@ -3,7 +3,7 @@
 QIcon ProgramIcon()
 {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/symptra-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icons/symptra-64.png"), QSize(64, 64));
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/symptra-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 
-// The program's own icon, a face mask with a heart, at 32 and 64 pixels: the application's, so
-// every window shows it.
+// The program's own icon, a face mask with a heart, drawn at 16 to 256 pixels, so that a title bar
+// or a screen with twice the pixel density gets a picture made for its size. It is the
+// application's, so every window shows it.
 QIcon ProgramIcon();

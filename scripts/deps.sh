@@ -18,7 +18,9 @@ for option in "$@"; do
     --test) packages+=(binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils clang-format
         # The desktop scenarios: a window manager, real input, the window list, the clipboard and
         # screenshots.
-        python3 openbox xdotool xclip x11-utils x11-apps imagemagick) ;;
+        python3 openbox xdotool xclip x11-utils x11-apps imagemagick
+        # The screen reader's view: the accessibility bus, its Python client and a D-Bus session.
+        at-spi2-core python3-pyatspi dbus) ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     *)
         echo "usage: scripts/deps.sh [--test] [--fuzz]" >&2

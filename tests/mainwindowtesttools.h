@@ -9,9 +9,11 @@
 #include "kit/activation.h"
 #include "kit/autolabel.h"
 #include "kit/fonts.h"
+#include "kit/keyboardcues.h"
 #include "kit/messages.h"
 #include "kit/picture.h"
 #include "kit/plaincombo.h"
+#include "kit/plate.h"
 #include "kit/screens.h"
 #include "kit/scrollbox.h"
 #include "startup.h"
@@ -46,9 +48,7 @@ inline void ResetModuleState()
     TextData = {};
     QuestRows.clear();
     RecommendImage = nullptr;
-    RecommendLabel = nullptr;
     BackImage = nullptr;
-    BackLabel = nullptr;
     ScaleX = 1;
     ScaleY = 1;
     SavedText.clear();
@@ -83,6 +83,8 @@ public:
         previous_ = QDir::currentPath();
         QDir::setCurrent(dir_.path());
         ResetModuleState();
+        // Every test starts as a mouse user until it presses a key.
+        SetKeyboardInUse(false);
     }
     ~ProgramWorld()
     {
@@ -162,7 +164,7 @@ inline void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& con
 inline void InitUiTestCase()
 {
     TestLibraryHandler() = qInstallMessageHandler(QuietOffscreenWarnings);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UseKeyboardCues(QStringLiteral("Fusion"));
     RegisterFonts();
     SetCodePage("UTF-8");
 }

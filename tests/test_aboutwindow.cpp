@@ -79,6 +79,8 @@ private slots:
     void cleanup();
 
     void describesWindow();
+    void pictureIsSharpOnDenseScreens_data();
+    void pictureIsSharpOnDenseScreens();
     void editionLabels_data();
     void editionLabels();
     void fillsAndStacksColumn_data();
@@ -194,6 +196,39 @@ void TestAboutWindow::describesWindow()
         QVERIFY(label->wordWrap());
     QVERIFY(form->author->font().bold() && form->author->font().italic());
     QVERIFY(!form->Label1->font().bold() && form->Label1->font().italic());
+}
+
+void TestAboutWindow::pictureIsSharpOnDenseScreens_data()
+{
+    QTest::addColumn<qreal>("density");
+    QTest::addColumn<QString>("drawing");
+    QTest::newRow("design density") << 1.0 << ":/design/about.png";
+    QTest::newRow("twice") << 2.0 << ":/design/about@2x.png";
+    QTest::newRow("four times") << 4.0 << ":/design/about@4x.png";
+}
+
+// The picture keeps its 64 design pixels and is drawn, pixel for pixel, from the drawing made for
+// the screen's density, not blown up from the 64-pixel one.
+void TestAboutWindow::pictureIsSharpOnDenseScreens()
+{
+    QFETCH(qreal, density);
+    QFETCH(QString, drawing);
+    auto form = makeForm();
+    QCOMPARE(form->Image1->size(), QSize(64, 64));
+    QImage expected = QImage(drawing).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(1);
+    QCOMPARE(expected.size(), QSize(64, 64) * density);
+    QImage shown(expected.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(density);
+    shown.fill(Qt::transparent);
+    form->Image1->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    shown.setDevicePixelRatio(1);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestAboutWindow::editionLabels_data()

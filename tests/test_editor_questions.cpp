@@ -115,11 +115,13 @@ void TestEditorQuestions::windowSettings()
     QCOMPARE(TextsList()->parentWidget(), Control<ScrollBox>("ScrollBox1")->content());
 
     auto* menu = Control<QMenu>("N1");
-    QCOMPARE(menu->title(), QStringLiteral("Выбор редактора"));
+    // The captions as they show, accelerator marks aside.
+    const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    QCOMPARE(shown(menu->title()), QStringLiteral("Выбор редактора"));
     QCOMPARE(Form2->menuBar()->actions(), QList<QAction*>{menu->menuAction()});
     QCOMPARE(menu->actions().size(), 2);
-    QCOMPARE(Control<QAction>("N2")->text(), QStringLiteral("Редактор текста"));
-    QCOMPARE(Control<QAction>("N3")->text(), QStringLiteral("Редактор вопросов"));
+    QCOMPARE(shown(Control<QAction>("N2")->text()), QStringLiteral("Редактор текста"));
+    QCOMPARE(shown(Control<QAction>("N3")->text()), QStringLiteral("Редактор вопросов"));
 
     // Not resizable: the window is as large as the client area and the menu bar.
     world.seed("basic");

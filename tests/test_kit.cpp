@@ -9,9 +9,11 @@
 #include "kit/messages.h"
 #include "kit/pagecontrol.h"
 #include "kit/plaincombo.h"
+#include "kit/plate.h"
 #include "kit/rounding.h"
 #include "kit/scrollbox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -58,7 +60,16 @@ private slots:
     void acceleratorMarkIsNotShown_data();
     void acceleratorMarkIsNotShown();
 
+    void labelIsReadAsItShows_data();
+    void labelIsReadAsItShows();
+
     void plainComboRaisesSelectOnlyForTheUser();
+    void plainComboTellsKeyboardPicks();
+
+    void plateIsAPushButton();
+    void platePressedWhereItShows_data();
+    void platePressedWhereItShows();
+    void plateWithoutCaptionIsNoControl();
     void editComboTypingClearsSelection();
 
     void memoLines_data();
@@ -366,6 +377,34 @@ void TestKit::acceleratorMarkIsNotShown()
     QVERIFY(marked.width() < AutoLabel(&parent, caption + caption).width());
 }
 
+void TestKit::labelIsReadAsItShows_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("plain") << "Данные пациента"
+                           << "Данные пациента";
+    QTest::newRow("single mark") << "&Файл"
+                                 << "Файл";
+    QTest::newRow("double mark") << "Симптра && Ко"
+                                 << "Симптра & Ко";
+    QTest::newRow("only the mark") << "&"
+                                   << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestKit::labelIsReadAsItShows()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, read);
+    QWidget parent;
+    AutoLabel label(&parent, QStringLiteral("x"));
+    label.setCaption(caption);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&label);
+    QCOMPARE(iface->role(), QAccessible::StaticText);
+    QCOMPARE(iface->text(QAccessible::Name), read);
+}
+
 void TestKit::plainComboRaisesSelectOnlyForTheUser()
 {
     QWidget window;
@@ -388,6 +427,25 @@ void TestKit::plainComboRaisesSelectOnlyForTheUser()
     combo->hidePopup();
 }
 
+void TestKit::plainComboTellsKeyboardPicks()
+{
+    QWidget window;
+    auto* combo = new PlainCombo(&window);
+    combo->addItems({"да", "нет", "не знаю"});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<bool> byKeyboard;
+    connect(combo, &PlainCombo::selected, combo,
+            [&] { byKeyboard.append(combo->pickedByKeyboard()); });
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+    QTest::keyClick(combo, Qt::Key_End);
+    QCOMPARE(byKeyboard, (QList<bool>{true, false, true}));
+}
+
 void TestKit::editComboTypingClearsSelection()
 {
     QWidget window;
@@ -408,6 +466,94 @@ void TestKit::editComboTypingClearsSelection()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(combo->currentText(), QString("Вопрос 2x"));
+}
+
+void TestKit::plateIsAPushButton()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* plate = new Plate(&window);
+    QImage picture(124, 40, QImage::Format_ARGB32);
+    picture.fill(QColor(114, 166, 55));
+    plate->setImage(picture);
+    plate->setPlateGeometry(QRect(100, 50, 124, 40));
+    plate->setCaption(QStringLiteral("Рекомендации"));
+    plate->moveCaption(QPoint(110, 60));
+    QCOMPARE(plate->geometry(), QRect(100, 50, 124, 40));
+    QCOMPARE(plate->captionSize(), AutoLabel(&window, QStringLiteral("Рекомендации")).size());
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(plate);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Рекомендации"));
+    QVERIFY(iface->state().focusable);
+    QCOMPARE(plate->focusPolicy(), Qt::TabFocus);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // It shows its caption as a label of the same font and text shows it.
+    AutoLabel label(nullptr, QStringLiteral("Рекомендации"));
+    label.setPalette(plate->palette());
+    label.setFont(plate->font());
+    QImage expected(label.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor(114, 166, 55));
+    label.render(&expected, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QImage shown = plate->grab(QRect(QPoint(10, 10), label.size())).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+
+    QSignalSpy pressed(plate, &Plate::clicked);
+    plate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(plate, Qt::Key_Return);
+    QTest::keyClick(plate, Qt::Key_Space);
+    QTest::keyClick(plate, Qt::Key_A);
+    QCOMPARE(pressed.count(), 2);
+}
+
+void TestKit::platePressedWhereItShows_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("presses");
+    // A 20 x 10 picture at (100, 50) under a caption that is wider and stands lower.
+    QTest::newRow("picture") << QPoint(105, 55) << true;
+    QTest::newRow("caption beside the picture") << QPoint(85, 66) << true;
+    QTest::newRow("neither") << QPoint(85, 51) << false;
+}
+
+void TestKit::platePressedWhereItShows()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, presses);
+    QWidget window;
+    window.resize(300, 200);
+    auto* plate = new Plate(&window);
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::darkGreen);
+    plate->setImage(picture);
+    plate->setPlateGeometry(QRect(100, 50, 20, 10));
+    plate->setCaption(QStringLiteral("Рекомендации"));
+    plate->moveCaption(QPoint(80, 58));
+    // The caption shows whole, though it is larger than the picture.
+    const QRect caption(QPoint(80, 58), plate->captionSize());
+    QCOMPARE(plate->geometry(), QRect(100, 50, 20, 10) | caption);
+    QVERIFY(caption.contains(QPoint(85, 66)));
+
+    auto* field = new QLineEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    field->setFocus();
+    QSignalSpy pressed(plate, &Plate::clicked);
+    QTest::mouseClick(plate, Qt::LeftButton, {}, at - plate->pos());
+    QCOMPARE(pressed.count(), presses ? 1 : 0);
+    // A click leaves the focus where it was.
+    QVERIFY(field->hasFocus());
+}
+
+void TestKit::plateWithoutCaptionIsNoControl()
+{
+    QWidget window;
+    auto* plate = new Plate(&window);
+    plate->setPlateGeometry(QRect(0, 0, 124, 40));
+    QCOMPARE(plate->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!QAccessible::queryAccessibleInterface(plate)->state().focusable);
 }
 
 void TestKit::memoLines_data()

@@ -37,6 +37,14 @@ int OneLineHeight(const QFont& font)
     return probe.height();
 }
 
+// The size a label of one line takes for the text.
+QSize OneLineSize(const QFont& font, const QString& text)
+{
+    AutoLabel probe(nullptr, text);
+    probe.setFont(font);
+    return probe.size();
+}
+
 // Checks every generated control of the question page against the layout rules, for a build
 // made with scale factor s and first top rnd(20 * s).
 void VerifyQuestionPage(double s)
@@ -73,17 +81,29 @@ void VerifyQuestionPage(double s)
             QCOMPARE(control->property("tag").toInt(), i);
         top = top + labelHeight + 50;
     }
-    QVERIFY(RecommendImage && RecommendLabel);
-    QCOMPARE(RecommendImage->geometry(), QRect(plateLeft, top, plateWidth, plateHeight));
-    QCOMPARE(RecommendLabel->caption(), QStringLiteral("Рекомендации"));
-    QCOMPARE(FontPoints(RecommendLabel->font()), rnd(12 * s));
-    QCOMPARE(RecommendLabel->pos(),
-             QPoint(rnd((plateWidth - RecommendLabel->width()) / 2.0) + plateLeft - 2,
-                    rnd((plateHeight - RecommendLabel->height()) / 2.0) + top - 3));
+    // The closing plate carries its caption; both stand where a plate and a label of their own
+    // would.
+    QVERIFY(RecommendImage);
+    QCOMPARE(RecommendImage->plateGeometry(), QRect(plateLeft, top, plateWidth, plateHeight));
+    QCOMPARE(RecommendImage->geometry(), RecommendImage->plateGeometry());
+    QVERIFY(RecommendImage->hasImage());
+    QCOMPARE(RecommendImage->text(), QStringLiteral("Рекомендации"));
+    QCOMPARE(FontPoints(RecommendImage->font()), rnd(12 * s));
+    const QRect caption = RecommendImage->captionGeometry();
+    QCOMPARE(caption.size(), OneLineSize(RecommendImage->font(), QStringLiteral("Рекомендации")));
+    QCOMPARE(caption.topLeft(), QPoint(rnd((plateWidth - caption.width()) / 2.0) + plateLeft - 2,
+                                       rnd((plateHeight - caption.height()) / 2.0) + top - 3));
     // One set of controls: the build before this one left nothing behind.
     QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()));
-    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()) + 1);
-    QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()) + 1);
+    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()));
+    QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()));
+    QCOMPARE(CountOn<Plate>(Form1->ScrollBox1), 1);
+}
+
+// A caption as it shows, its accelerator mark left out.
+QString Shown(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
 }
 
 QList<int> LastAnswers()
@@ -172,7 +192,16 @@ void TestMainWindow::windowDescription()
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(!Form1->windowIcon().isNull());
+    // The window icon has drawings for screens of two and four times the density.
+    const QIcon icon = Form1->windowIcon();
+    for (const int size : {16, 32, 64, 128, 256})
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+    const QImage sharp = icon.pixmap(QSize(64, 64), 2.0).toImage();
+    const QImage drawn(QStringLiteral(":/icons/symptra-128.png"));
+    QCOMPARE(sharp.size(), drawn.size());
+    for (const QPoint at : {QPoint(64, 80), QPoint(40, 60), QPoint(100, 70), QPoint(20, 90)})
+        QCOMPARE(sharp.pixel(at), drawn.pixel(at));
     QCOMPARE(Form1->centralWidget()->palette().color(QPalette::Window), QColor(249, 247, 237));
     QCOMPARE(Form1->Label4->caption(), QStringLiteral("Symptra V1.1"));
     QCOMPARE(Form1->Label4->palette().color(QPalette::WindowText), QColor(219, 114, 109));
@@ -217,12 +246,12 @@ void TestMainWindow::editionMenus()
     QStringList shown;
     for (const QAction* action : Form1->MainMenu1->actions()) {
         if (action->isVisible())
-            shown.append(action->text());
+            shown.append(Shown(action->text()));
     }
     QCOMPARE(shown, menus);
-    QCOMPARE(Form1->N1->text(), QStringLiteral("Редактирование блоков"));
-    QCOMPARE(Form1->N3->text(), QStringLiteral("Перезагрузить"));
-    QCOMPARE(Form1->N4->text(), QStringLiteral("О программе"));
+    QCOMPARE(Shown(Form1->N1->text()), QStringLiteral("Редактирование блоков"));
+    QCOMPARE(Shown(Form1->N3->text()), QStringLiteral("Перезагрузить"));
+    QCOMPARE(Shown(Form1->N4->text()), QStringLiteral("О программе"));
 }
 
 void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
@@ -439,7 +468,7 @@ void TestMainWindow::windowShowsWhenTheFirstBuildFails()
     QCOMPARE(capture_->errors,
              QStringList({QStringLiteral("File not found."), QStringLiteral("File not found.")}));
     QVERIFY(QuestRows.empty());
-    QVERIFY(!RecommendImage && !RecommendLabel);
+    QVERIFY(!RecommendImage);
     QVERIFY(Form1->Label5->isVisible());
 }
 
@@ -471,7 +500,7 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
     QList<QPointer<QWidget>> previous;
     for (const QuestRow& row : QuestRows)
         previous << row.Label << row.Image << row.Combo;
-    previous << RecommendImage << RecommendLabel;
+    previous << RecommendImage;
     Form1->Label5->hide();
 
     if (failure == QLatin1String("no list"))
@@ -497,10 +526,11 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
         QVERIFY(!QuestRows[0].Image->hasImage());
         for (int i = 1; i < 3; ++i)
             QVERIFY(!QuestRows[i].Label && !QuestRows[i].Image && !QuestRows[i].Combo);
-        QVERIFY(!RecommendImage && !RecommendLabel);
+        QVERIFY(!RecommendImage);
         QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), 1);
         QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), 1);
         QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), 0);
+        QCOMPARE(CountOn<Plate>(Form1->ScrollBox1), 0);
     }
 
     // With the files mended the next build replaces exactly what exists.

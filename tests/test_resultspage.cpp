@@ -25,15 +25,22 @@ void VerifyResultsLayout()
     QCOMPARE(Form1->ScrollBox2->size(), Form1->ScrollBox1->size());
     QCOMPARE(notes->width(), Form1->ScrollBox2->width() - 40);
     QCOMPARE(notes->height(), (notes->displayedLineCount() + 1) * notes->displayedLineHeight());
-    QVERIFY(BackImage && BackLabel);
+    QVERIFY(BackImage);
     const QRect plate(Form1->ScrollBox2->width() - 124 - 17, 16 + notes->height() + 20, 124, 40);
+    QCOMPARE(BackImage->plateGeometry(), plate);
     QCOMPARE(BackImage->geometry(), plate);
-    QCOMPARE(BackLabel->caption(), QStringLiteral("Назад"));
-    QCOMPARE(FontPoints(BackLabel->font()), 12);
-    QCOMPARE(BackLabel->pos(), QPoint(rnd((124 - BackLabel->width()) / 2.0) + plate.left() - 2,
-                                      rnd((40 - BackLabel->height()) / 2.0) + plate.top() - 3));
-    QCOMPARE(CountOn<Picture>(Form1->ScrollBox2), 1);
-    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox2), 1);
+    QVERIFY(BackImage->hasImage());
+    QCOMPARE(BackImage->text(), QStringLiteral("Назад"));
+    QCOMPARE(FontPoints(BackImage->font()), 12);
+    const QRect caption = BackImage->captionGeometry();
+    AutoLabel label(nullptr, QStringLiteral("Назад"));
+    label.setFont(BackImage->font());
+    QCOMPARE(caption.size(), label.size());
+    QCOMPARE(caption.topLeft(), QPoint(rnd((124 - caption.width()) / 2.0) + plate.left() - 2,
+                                       rnd((40 - caption.height()) / 2.0) + plate.top() - 3));
+    QCOMPARE(CountOn<Plate>(Form1->ScrollBox2), 1);
+    QCOMPARE(CountOn<Picture>(Form1->ScrollBox2), 0);
+    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox2), 0);
 }
 
 // The texts of results/textsFile.txt, in file order; one.txt holds the first, wrapped.txt the
@@ -165,14 +172,16 @@ void TestResultsPage::backKeepsTheAnswers()
     world_->start();
     Choose({0, 0});
     ShowResults();
-    QTest::mouseClick(BackLabel, Qt::LeftButton);
+    // A click on the caption.
+    QTest::mouseClick(BackImage, Qt::LeftButton, {},
+                      BackImage->captionGeometry().center() - BackImage->pos());
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QVERIFY(Form1->Label5->isVisible());
     QCOMPARE(Form1->ScrollBox1->vertPosition(), 0);
     QCOMPARE(ChosenIndexes(), QList<int>({0, 0}));
     // The plate works as its caption does.
     ShowResults();
-    QTest::mouseClick(BackImage, Qt::LeftButton);
+    QTest::mouseClick(BackImage, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QVERIFY(capture_->errors.isEmpty());
 }
@@ -201,7 +210,7 @@ void TestResultsPage::missingTextsAtFirstVisit()
     QVERIFY(Form1->Label5->isHidden());
     QVERIFY(Form1->Notes->lines().isEmpty());
     QCOMPARE(Form1->Notes->geometry(), QRect(28, 16, 787, 169));
-    QVERIFY(!BackImage && !BackLabel);
+    QVERIFY(!BackImage);
 
     // A later visit with the file back shows it; a visit without it keeps that page.
     Form1->N3->trigger();
@@ -209,7 +218,7 @@ void TestResultsPage::missingTextsAtFirstVisit()
     ShowResults();
     const QStringList shown = Form1->Notes->lines();
     QCOMPARE(shown, QStringList({AllTexts[0], QString()}));
-    Form1->GoBackDown(BackLabel);
+    Form1->GoBackDown(BackImage);
     RemoveFile(QStringLiteral("textsFile.txt"));
     ShowResults();
     QCOMPARE(Form1->Notes->lines(), shown);
@@ -225,8 +234,12 @@ void TestResultsPage::missingPictureLeavesNoWayBack()
     QCOMPARE(capture_->errors,
              QStringList{QStringLiteral("Не удалось открыть файл рисунка \"button.png\"")});
     QCOMPARE(Form1->Notes->lines(), QStringList({AllTexts[0], QString(), AllTexts[3], QString()}));
+    // An empty plate without a caption: nothing to click, nothing the Tab key stops at.
     QVERIFY(BackImage && !BackImage->hasImage());
-    QVERIFY(!BackLabel);
+    QVERIFY(BackImage->text().isEmpty());
+    QCOMPARE(BackImage->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(BackImage, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     QVERIFY(Form1->Label5->isHidden());
 
     // The next visit replaces exactly the plate that exists.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the program's pictures with ImageMagick: the icon (a face mask with a red heart) in every
-# size the windows and the desktop need, its multi-size .ico, the About window's picture, and the
-# green plate (samples/button.png) that lies behind every answer list and button.
+# size the windows and the desktop need, its multi-size .ico, the About window's picture with its
+# versions for screens of two and four times the pixel density, and the green plate
+# (samples/button.png) that lies behind every answer list and button.
 #
 # Everything is drawn on a canvas 8 to 16 times larger than the result and then box-averaged down,
 # which gives clean anti-aliased edges. The icons up to 64 pixels get thicker lines so that they
@@ -94,12 +95,18 @@ MVG
     echo "pop graphic-context"
 }
 
-make_icon() {
-    local size=$1 factor canvas
-    factor=$((size >= 256 ? 8 : 16))
-    canvas=$((size * factor))
+# $1 the size the drawing is made for (its line weights), $2 the pixels it is drawn with, $3 the file.
+# A picture shown at 64 design pixels on a denser screen keeps the 64-pixel drawing, with more pixels.
+draw_icon() {
+    local size=$1 pixels=$2 file=$3 factor canvas
+    factor=$((pixels >= 256 ? 8 : 16))
+    canvas=$((pixels * factor))
     "${im[@]}" -size "${canvas}x${canvas}" xc:none -draw "$(icon_drawing "$size" "$canvas")" \
-        -scale "${size}x${size}" -strip -define png:exclude-chunk=date,time -depth 8 "PNG32:$icons/symptra-$size.png"
+        -scale "${pixels}x${pixels}" -strip -define png:exclude-chunk=date,time -depth 8 "PNG32:$file"
+}
+
+make_icon() {
+    draw_icon "$1" "$1" "$icons/symptra-$1.png"
 }
 
 # At 16 pixels curves only blur, so that size is drawn pixel by pixel.
@@ -141,6 +148,8 @@ for size in 32 48 64 128 256; do
     make_icon "$size"
 done
 cp "$icons/symptra-64.png" ui/pictures/about.png
+draw_icon 64 128 ui/pictures/about@2x.png
+draw_icon 64 256 ui/pictures/about@4x.png
 "${im[@]}" "$icons"/symptra-{16,32,48,64,128,256}.png -strip -define png:exclude-chunk=date,time "$icons/symptra.ico"
 
 # The plate: 124 x 40, a soft vertical green gradient, a thin darker rim, a light line under the

@@ -6,11 +6,13 @@
 #include "kit/activation.h"
 #include "kit/autolabel.h"
 #include "kit/fonts.h"
+#include "kit/keyboardcues.h"
 #include "kit/memo.h"
 #include "kit/messages.h"
 #include "kit/pagecontrol.h"
 #include "kit/picture.h"
 #include "kit/plaincombo.h"
+#include "kit/plate.h"
 #include "kit/rounding.h"
 #include "kit/scrollbox.h"
 #include "kit/windowframe.h"
@@ -20,15 +22,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QShowEvent>
 
 questList QuestData;
 textList TextData;
 QTab QuestRows;
-Picture* RecommendImage = nullptr;
-AutoLabel* RecommendLabel = nullptr;
-Picture* BackImage = nullptr;
-AutoLabel* BackLabel = nullptr;
+Plate* RecommendImage = nullptr;
+Plate* BackImage = nullptr;
 double ScaleX = 1;
 double ScaleY = 1;
 bool FirstShow = false;
@@ -99,6 +100,9 @@ TForm1::TForm1(Edition edition, const Screens& screens, QWidget* parent)
     createControls();
     createMenu();
     connectEvents();
+    // The window itself holds the focus at first, as after a pick with the mouse; Tab leads to
+    // the first question.
+    setFocus(Qt::OtherFocusReason);
     RunGuarded([this] { FormCreate(this); });
 }
 
@@ -107,9 +111,7 @@ TForm1::~TForm1()
     // The generated controls die with their scroll boxes; forget them.
     QuestRows.clear();
     RecommendImage = nullptr;
-    RecommendLabel = nullptr;
     BackImage = nullptr;
-    BackLabel = nullptr;
 }
 
 void TForm1::createControls()
@@ -150,7 +152,9 @@ void TForm1::createControls()
     ScrollBox1 = new ScrollBox(TabSheet1);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setGeometry(0, 0, 841, 921);
-    ScrollBox1->setFocusPolicy(Qt::TabFocus);
+    // The box is no stop of its own for the Tab key, which would rest on nothing visible; the
+    // controls in it come into sight as the keyboard reaches them.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     TabSheet2 = PageControl1->addPage(QStringLiteral("TabSheet2"));
     ScrollBox2 = new ScrollBox(TabSheet2);
     ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
@@ -165,6 +169,8 @@ void TForm1::createControls()
     Notes->setScrollBars(false);
     Notes->setBackgroundColor(ColorFromNumber(WindowColor));
     Notes->setFont(FontByHeight(tahoma, 17));
+    Notes->setAccessibleName(QStringLiteral("Рекомендации"));
+    Notes->setKeyboardReading(true);
     PageControl1->setActivePageIndex(0);
 
     createPatientFields(client);
@@ -203,19 +209,21 @@ void TForm1::createMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    dFl1 = MainMenu1->addMenu(QStringLiteral("Администратор"));
+    // "&" marks each accelerator letter (Alt+letter); it shows only as an underline.
+    dFl1 = MainMenu1->addMenu(QStringLiteral("&Администратор"));
     dFl1->setObjectName(QStringLiteral("dFl1"));
     dFl1->menuAction()->setObjectName(QStringLiteral("dFl1"));
-    N1 = dFl1->addAction(QStringLiteral("Редактирование блоков"));
+    N1 = dFl1->addAction(QStringLiteral("&Редактирование блоков"));
     N1->setObjectName(QStringLiteral("N1"));
     dFl1->menuAction()->setVisible(edition_ == Edition::Administrator);
-    N2 = MainMenu1->addMenu(QStringLiteral("Программа"));
+    N2 = MainMenu1->addMenu(QStringLiteral("&Программа"));
     N2->setObjectName(QStringLiteral("N2"));
     N2->menuAction()->setObjectName(QStringLiteral("N2"));
-    N3 = N2->addAction(QStringLiteral("Перезагрузить"));
+    N3 = N2->addAction(QStringLiteral("&Перезагрузить"));
     N3->setObjectName(QStringLiteral("N3"));
-    N4 = N2->addAction(QStringLiteral("О программе"));
+    N4 = N2->addAction(QStringLiteral("&О программе"));
     N4->setObjectName(QStringLiteral("N4"));
+    AddMenuBarKey(MainMenu1);
 }
 
 void TForm1::connectEvents()
@@ -229,6 +237,20 @@ void TForm1::connectEvents()
     connect(PageControl1, &PageControl::pageShown, this, [this](int index) {
         if (index == 1)
             RunGuarded([this] { TabSheet2Show(TabSheet2); });
+    });
+    // On the results page Esc and Alt+Left lead back as "Назад" does, answers kept.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        auto* back = new QShortcut(key, TabSheet2);
+        connect(back, &QShortcut::activated, this,
+                [this, back] { RunGuarded([this, back] { GoBackDown(back); }); });
+    }
+    // The reading caret of the results keeps in sight as it moves down the page.
+    connect(Notes, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (Notes->hasFocus()) {
+            const QRect caret = Notes->cursorRect().translated(Notes->pos());
+            ScrollBox2->ensureVisible(caret.center().x(), caret.center().y(), 0, caret.height());
+        }
     });
     connect(N1, &QAction::triggered, this, [this] { RunGuarded([this] { N1Click(N1); }); });
     connect(N3, &QAction::triggered, this, [this] { RunGuarded([this] { N3Click(N3); }); });

@@ -22,6 +22,7 @@ class Memo;
 class PageControl;
 class Picture;
 class PlainCombo;
+class Plate;
 class ScrollBox;
 class QAction;
 class QLineEdit;
@@ -43,10 +44,9 @@ public:
 extern questList QuestData;
 extern textList TextData;
 extern QTab QuestRows;
-extern Picture* RecommendImage;
-extern AutoLabel* RecommendLabel;
-extern Picture* BackImage;
-extern AutoLabel* BackLabel;
+// The buttons that lead from one page to the other, each a plate with its caption on it.
+extern Plate* RecommendImage;
+extern Plate* BackImage;
 extern double ScaleX;
 extern double ScaleY;
 extern bool FirstShow;
@@ -58,7 +58,7 @@ extern char16_t Sex;
 extern std::uint8_t IllnessDay;
 
 // Destroys the controls of a build that exist (a failed build leaves some out) and forgets them.
-void FreeQuestRows(QTab& rows, Picture*& image, AutoLabel*& label);
+void FreeQuestRows(QTab& rows, Plate*& plate);
 // The answer each row's list shows, -1 where a failed build made no list.
 TArrInt ChosenAnswers(const QTab& rows);
 
@@ -130,6 +130,8 @@ private:
     void createPatientFields(QWidget* client);
     void createMenu();
     void connectEvents();
+    // The first list of the question page, or its plate when it has no questions.
+    QWidget* firstQuestionControl() const;
 
     Edition edition_;
     const Screens& screens_;

@@ -7,6 +7,7 @@
 #include "ioerror.h"
 #include "kit/editcombo.h"
 #include "kit/fonts.h"
+#include "kit/keyboardcues.h"
 #include "kit/memo.h"
 #include "kit/messages.h"
 #include "kit/pagecontrol.h"
@@ -124,6 +125,18 @@ void TForm2::createControls()
     Button2 = button(box, "Button2", QStringLiteral("Добавить"), 487, 8, 75, 25);
     Button6 = button(box, "Button6", QStringLiteral("Удалить"), 568, 8, 75, 25);
     ViewText1 = textMemo(box, "ViewText1", 3, 49, 640, 268);
+
+    // What screen readers call the fields that have no caption of their own.
+    ViewText->setAccessibleName(QStringLiteral("Вопрос и ответы"));
+    ViewText->setAccessibleDescription(
+        QStringLiteral("Первая строка — текст вопроса, каждая следующая — один ответ"));
+    ViewText1->setAccessibleName(QStringLiteral("Текст рекомендации"));
+    Edit1->setAccessibleName(QStringLiteral("Первый вопрос, номер"));
+    Edit2->setAccessibleName(QStringLiteral("Второй вопрос, номер"));
+    for (QLineEdit* field : {Edit1, Edit2})
+        field->setAccessibleDescription(
+            QStringLiteral("Два вопроса с этими номерами меняются местами по кнопке «Поменять "
+                           "местами»"));
 }
 
 void TForm2::createMenu()
@@ -132,12 +145,14 @@ void TForm2::createMenu()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     // The menu bar keeps the system's colours, not the window's.
     MainMenu1->setPalette(QApplication::palette());
-    N1 = MainMenu1->addMenu(QStringLiteral("Выбор редактора"));
+    // "&" marks each accelerator letter (Alt+letter); it shows only as an underline.
+    N1 = MainMenu1->addMenu(QStringLiteral("&Выбор редактора"));
     N1->setObjectName(QStringLiteral("N1"));
-    N2 = N1->addAction(QStringLiteral("Редактор текста"));
+    N2 = N1->addAction(QStringLiteral("Редактор &текста"));
     N2->setObjectName(QStringLiteral("N2"));
-    N3 = N1->addAction(QStringLiteral("Редактор вопросов"));
+    N3 = N1->addAction(QStringLiteral("Редактор &вопросов"));
     N3->setObjectName(QStringLiteral("N3"));
+    AddMenuBarKey(MainMenu1);
 }
 
 void TForm2::connectEvents()

@@ -119,6 +119,14 @@ void TForm2::buildCondRows(const tex& t)
                                                                                : -1);
         ConnectToControl0(row.Answer, this);
         ConnectToControl0(row.Mode, this);
+        // Screen readers name both lists by their question; the label names the answer list.
+        const QString place = QStringLiteral("вопрос %1 из %2").arg(number).arg(CondRows.size());
+        row.Label->setBuddy(row.Answer);
+        row.Answer->setAccessibleName(row.Label->accessibleName());
+        row.Answer->setAccessibleDescription(QStringLiteral("Ответ, ") + place);
+        row.Mode->setAccessibleName(row.Label->accessibleName());
+        row.Mode->setAccessibleDescription(QStringLiteral("Условие (Не важно, И, Или), ") + place +
+                                           QStringLiteral(": ") + row.Label->accessibleName());
         for (QWidget* control :
              {static_cast<QWidget*>(row.Label), static_cast<QWidget*>(row.Answer),
               static_cast<QWidget*>(row.Mode)})

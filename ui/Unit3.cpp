@@ -13,6 +13,10 @@
 namespace {
 
 const QString AboutFile = QStringLiteral("about.txt");
+// The About picture drawn with two and four times the pixels, for screens that show more than one
+// pixel per design pixel.
+const QStringList SharperAboutPictures{QStringLiteral("about@2x.png"),
+                                       QStringLiteral("about@4x.png")};
 
 AutoLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      const QFont& font, bool wordWrap = false)
@@ -33,7 +37,7 @@ int Bottom(const QWidget* label)
 } // namespace
 
 TForm3::TForm3(Edition edition, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint)
 {
@@ -59,6 +63,10 @@ TForm3::TForm3(Edition edition, QWidget* owner)
     Image1->setGeometry(0, 0, 64, 64);
     Image1->setAutoSize(true);
     Image1->load(DesignPicture(QStringLiteral("about.png")));
+    QList<QImage> sharper;
+    for (const QString& picture : SharperAboutPictures)
+        sharper.append(ReadPngPicture(DesignPicture(picture)));
+    Image1->setSharperImages(sharper);
 
     if (edition == Edition::User) {
         Label5 = MakeLabel(this, "Label5", QStringLiteral("основано на МР#9 МЗ РФ"), 440, 49,
@@ -127,5 +135,6 @@ void TForm3::showEvent(QShowEvent* event)
 {
     // Only a showing from hidden reads the file, not a window coming back from being minimized.
     showing_.handle(this, event, [this] { FormShow(this); });
+    // A dialog would place itself over its owner; this window is centred on the desktop once.
     QWidget::showEvent(event);
 }

@@ -3,7 +3,7 @@
 #include "forms.h"
 #include "kit/windowshowing.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class AutoLabel;
 class Picture;
@@ -12,8 +12,9 @@ class ScrollBox;
 
 // The About window: the product title and version at the top and, in a scroll box, the author,
 // developer, rights holder and instructions, each under its heading. Nothing is built in: every
-// showing re-reads the six lines of about.txt.
-class TForm3 : public QWidget {
+// showing re-reads the six lines of about.txt. Screen readers know it as a dialog, and Esc
+// closes it.
+class TForm3 : public QDialog {
     Q_OBJECT
 
 public:

@@ -1,33 +1,47 @@
 #include "plates.h"
 
-#include "kit/autolabel.h"
 #include "kit/fonts.h"
 #include "kit/picture.h"
+#include "kit/plate.h"
 #include "kit/rounding.h"
+
+const QImage& PlateLoader::picture()
+{
+    if (picture_.isNull())
+        picture_ = ReadPngPicture(QStringLiteral("button.png"));
+    return picture_;
+}
 
 void PlateLoader::load(Picture* plate, double scale)
 {
     plate->setAutoSize(true);
-    if (picture_.isNull()) {
-        plate->load(QStringLiteral("button.png"));
-        picture_ = plate->image();
-    } else {
-        plate->setImage(picture_);
-    }
+    plate->setImage(picture());
     plate->setAutoSize(false);
     plate->setStretch(true);
     const QSize own = plate->image().size();
     plate->resize(rnd(own.width() * scale), rnd(own.height() * scale));
 }
 
-void PlaceCaptionOnPlate(AutoLabel* caption, const QString& text, const Picture* plate,
-                         double scale)
+void BuildCaptionedPlate(Plate*& plate, QWidget* page, const QString& name, int boxWidth, int top,
+                         const QString& caption, double scale, PlateLoader& loader,
+                         const std::function<void()>& press)
 {
-    QFont font = caption->font();
+    plate = new Plate(page);
+    plate->setObjectName(name);
+    plate->move(plate->x(), top);
+    plate->show();
+    const QImage& picture = loader.picture();
+    plate->setImage(picture);
+    const QSize size(rnd(picture.width() * scale), rnd(picture.height() * scale));
+    const QRect area(QPoint(boxWidth - size.width() - 17, top), size);
+    plate->setPlateGeometry(area);
+    QObject::connect(plate, &Plate::clicked, plate, press);
+
+    QFont font = plate->font();
     font.setPixelSize(PointsToPixels(rnd(12 * scale)));
-    caption->setFont(font);
-    caption->setWordWrap(false);
-    caption->setCaption(text);
-    caption->move(rnd((plate->width() - caption->width()) / 2.0) + plate->x() - 2,
-                  rnd((plate->height() - caption->height()) / 2.0) + plate->y() - 3);
+    plate->setFont(font);
+    plate->setCaption(caption);
+    const QSize text = plate->captionSize();
+    plate->moveCaption(QPoint(rnd((area.width() - text.width()) / 2.0) + area.left() - 2,
+                              rnd((area.height() - text.height()) / 2.0) + area.top() - 3));
 }

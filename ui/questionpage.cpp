@@ -6,6 +6,7 @@
 #include "kit/messages.h"
 #include "kit/picture.h"
 #include "kit/plaincombo.h"
+#include "kit/plate.h"
 #include "kit/rounding.h"
 #include "kit/scrollbox.h"
 #include "plates.h"
@@ -31,7 +32,7 @@ TArrInt ChosenAnswers(const QTab& rows)
     return chosen;
 }
 
-void FreeQuestRows(QTab& rows, Picture*& image, AutoLabel*& label)
+void FreeQuestRows(QTab& rows, Plate*& plate)
 {
     for (QuestRow& row : rows) {
         delete row.Label;
@@ -39,10 +40,45 @@ void FreeQuestRows(QTab& rows, Picture*& image, AutoLabel*& label)
         delete row.Image;
         row = QuestRow();
     }
-    delete image;
-    image = nullptr;
-    delete label;
-    label = nullptr;
+    delete plate;
+    plate = nullptr;
+}
+
+namespace {
+
+// The control of the page that had the keyboard focus: the list of a row, or the closing plate
+// (given as the number of rows).
+int FocusedPlace(const QWidget* focused)
+{
+    if (!focused)
+        return -1;
+    for (std::size_t i = 0; i < QuestRows.size(); ++i) {
+        if (QuestRows[i].Combo == focused)
+            return static_cast<int>(i);
+    }
+    return focused == RecommendImage ? static_cast<int>(QuestRows.size()) : -1;
+}
+
+QWidget* ControlAt(int place)
+{
+    if (place < 0)
+        return nullptr;
+    if (static_cast<std::size_t>(place) < QuestRows.size())
+        return QuestRows[place].Combo;
+    return RecommendImage;
+}
+
+} // namespace
+
+QWidget* TForm1::firstQuestionControl() const
+{
+    for (const QuestRow& row : QuestRows) {
+        if (row.Combo)
+            return row.Combo;
+    }
+    if (RecommendImage && RecommendImage->focusPolicy() != Qt::NoFocus)
+        return RecommendImage;
+    return nullptr;
 }
 
 void TForm1::FormShow(QObject*)
@@ -55,8 +91,10 @@ void TForm1::FormShow(QObject*)
     // the last build, every list gets its answer back.
     const questList previousQuestions = QuestData;
     const TArrInt previousAnswers = ChosenAnswers(QuestRows);
+    // A patient working with the keyboard stays on the list they were at.
+    const int focusedPlace = FocusedPlace(focusWidget());
 
-    FreeQuestRows(QuestRows, RecommendImage, RecommendLabel);
+    FreeQuestRows(QuestRows, RecommendImage);
     QuestRows.assign(n, QuestRow());
     QuestData.questions.resize(n);
     QuestData.n = n;
@@ -121,9 +159,18 @@ void TForm1::FormShow(QObject*)
         combo->resize(comboWidth, combo->height());
         combo->move(rnd((plateWidth - comboWidth) / 2.0) + plateLeft - 2,
                     rnd((plateHeight - combo->height()) / 2.0) + plateTop - 3);
-        connect(combo, &PlainCombo::selected, this,
-                [this, combo] { RunGuarded([this, combo] { Control0(combo); }); });
+        // A pick with the mouse takes the focus off the list, so that the wheel cannot change the
+        // answer while the page scrolls; a pick with the keyboard leaves the patient on the list,
+        // for the next answer or the next Tab.
+        connect(combo, &PlainCombo::selected, this, [this, combo] {
+            if (!combo->pickedByKeyboard())
+                RunGuarded([this, combo] { Control0(combo); });
+        });
         combo->setColor(comboColor);
+        // Screen readers name the list by its question and tell where it stands.
+        label->setBuddy(combo);
+        combo->setAccessibleName(label->accessibleName());
+        combo->setAccessibleDescription(QStringLiteral("Вопрос %1 из %2").arg(i + 1).arg(n));
         QStringList answers;
         answers.reserve(static_cast<qsizetype>(question.answers.size()));
         for (const std::u16string& answer : question.answers)
@@ -144,22 +191,10 @@ void TForm1::FormShow(QObject*)
         }
     }
 
-    RecommendImage = new Picture(page);
-    RecommendImage->setObjectName(QStringLiteral("RecommendImage"));
-    RecommendImage->move(RecommendImage->x(), top);
-    RecommendImage->show();
-    plates.load(RecommendImage, s);
-    RecommendImage->move(ScrollBox1->width() - RecommendImage->width() - 17, top);
-    Picture* image = RecommendImage;
-    connect(image, &Picture::clicked, this,
-            [this, image] { RunGuarded([this, image] { CheckAnswer(image); }); });
-
-    RecommendLabel = new AutoLabel(page);
-    RecommendLabel->setObjectName(QStringLiteral("RecommendLabel"));
-    PlaceCaptionOnPlate(RecommendLabel, QStringLiteral("Рекомендации"), RecommendImage, s);
-    RecommendLabel->show();
-    AutoLabel* caption = RecommendLabel;
-    connect(caption, &AutoLabel::clicked, this,
-            [this, caption] { RunGuarded([this, caption] { CheckAnswer(caption); }); });
+    BuildCaptionedPlate(RecommendImage, page, QStringLiteral("RecommendImage"), ScrollBox1->width(),
+                        top, QStringLiteral("Рекомендации"), s, plates,
+                        [this] { RunGuarded([this] { CheckAnswer(RecommendImage); }); });
     ScrollBox1->updateRange();
+    if (QWidget* control = ControlAt(focusedPlace))
+        control->setFocus(Qt::OtherFocusReason);
 }

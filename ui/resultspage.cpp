@@ -2,20 +2,26 @@
 #include "Unit1.h"
 
 #include "kit/autolabel.h"
+#include "kit/keyboardcues.h"
 #include "kit/memo.h"
 #include "kit/messages.h"
 #include "kit/pagecontrol.h"
 #include "kit/picture.h"
 #include "kit/plaincombo.h"
+#include "kit/plate.h"
 #include "kit/scrollbox.h"
 #include "plates.h"
 #include "textreader.h"
 
 void TForm1::CheckAnswer(QObject*)
 {
+    const bool fromQuestions = TabSheet1->isAncestorOf(focusWidget());
     // The page's show handler runs and reports its own failures; the page switches regardless.
     PageControl1->setActivePageIndex(1);
     Label5->hide();
+    // Pressed with the keyboard: the reading starts at the first recommendation.
+    if (fromQuestions)
+        Notes->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::TabSheet2Show(QObject*)
@@ -27,8 +33,6 @@ void TForm1::TabSheet2Show(QObject*)
 
     delete BackImage;
     BackImage = nullptr;
-    delete BackLabel;
-    BackLabel = nullptr;
 
     for (tex& text : TextData.texts)
         ReadTex(in, text, QuestData.n);
@@ -48,31 +52,27 @@ void TForm1::TabSheet2Show(QObject*)
     // One line more than the box shows, so that the last line never scrolls out of sight.
     Notes->resize(Notes->width(), (Notes->displayedLineCount() + 1) * Notes->displayedLineHeight());
 
-    QWidget* page = ScrollBox2->content();
-    const double s = ScaleX;
-    BackImage = new Picture(page);
-    BackImage->setObjectName(QStringLiteral("BackImage"));
-    BackImage->move(BackImage->x(), Notes->y() + Notes->height() + 20);
-    BackImage->show();
-    PlateLoader().load(BackImage, s);
-    Picture* image = BackImage;
-    connect(image, &Picture::clicked, this,
-            [this, image] { RunGuarded([this, image] { GoBackDown(image); }); });
-    BackImage->move(ScrollBox2->width() - BackImage->width() - 17, BackImage->y());
-
-    BackLabel = new AutoLabel(page);
-    BackLabel->setObjectName(QStringLiteral("BackLabel"));
-    PlaceCaptionOnPlate(BackLabel, QStringLiteral("Назад"), BackImage, s);
-    BackLabel->show();
-    AutoLabel* caption = BackLabel;
-    connect(caption, &AutoLabel::clicked, this,
-            [this, caption] { RunGuarded([this, caption] { GoBackDown(caption); }); });
+    PlateLoader plates;
+    BuildCaptionedPlate(BackImage, ScrollBox2->content(), QStringLiteral("BackImage"),
+                        ScrollBox2->width(), Notes->y() + Notes->height() + 20,
+                        QStringLiteral("Назад"), ScaleX, plates,
+                        [this] { RunGuarded([this] { GoBackDown(BackImage); }); });
     ScrollBox2->updateRange();
 }
 
 void TForm1::GoBackDown(QObject*)
 {
+    const bool fromResults = TabSheet2->isAncestorOf(focusWidget());
     PageControl1->setActivePageIndex(0);
     ScrollBox1->setVertPosition(0);
     Label5->show();
+    // Gone back with the keyboard, the patient is at the first question, where the page shows;
+    // after a click the focus rests with the window, as it does after every pick of the mouse.
+    if (fromResults) {
+        QWidget* first = firstQuestionControl();
+        if (first && KeyboardInUse())
+            first->setFocus(Qt::OtherFocusReason);
+        else
+            Control0(this);
+    }
 }

@@ -206,6 +206,12 @@ class Desktop:
         env["HOME"] = self.folder
         env["XDG_CONFIG_HOME"] = os.path.join(self.folder, ".config")
         env["XDG_RUNTIME_DIR"] = self._runtime_dir()
+        # Under AddressSanitizer (the asan preset), strict string checks take libxkbcommon-x11's
+        # strndup of an unterminated X reply, legal C, for an overflow, and every program on the
+        # display would stop before its first window.
+        if "strict_string_checks=1" in env.get("ASAN_OPTIONS", ""):
+            env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace("strict_string_checks=1",
+                                                              "strict_string_checks=0")
         self.env = env
 
     def _runtime_dir(self):

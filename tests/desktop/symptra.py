@@ -54,10 +54,6 @@ class Session:
 
     def __enter__(self):
         self.desktop.__enter__()
-        # Built with AddressSanitizer, the program meets X's keyboard library, whose bounded
-        # strndup of an atom name strict string checks take for an overflow.
-        if "ASAN_OPTIONS" in self.desktop.env:
-            self.desktop.env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         try:
             self.folder = os.path.join(self.desktop.folder, "work")
             os.makedirs(self.folder)

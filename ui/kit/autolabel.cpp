@@ -49,9 +49,10 @@ ShownCaption Shown(const QString& caption, bool wordWrap)
 
 } // namespace
 
-AutoLabel::AutoLabel(QWidget* parent, const QString& caption) : QWidget(parent), caption_(caption)
+AutoLabel::AutoLabel(QWidget* parent, const QString& caption) : QLabel(parent), caption_(caption)
 {
     setAutoFillBackground(false);
+    setAccessibleName(Shown(caption_, false).text);
     adjustBounds();
 }
 
@@ -60,6 +61,7 @@ void AutoLabel::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
+    setAccessibleName(Shown(caption_, false).text);
     adjustBounds();
     update();
 }
@@ -157,5 +159,5 @@ void AutoLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
         adjustBounds();
-    QWidget::changeEvent(event);
+    QLabel::changeEvent(event);
 }

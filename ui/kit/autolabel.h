@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QLabel>
 
 #include "clicktracker.h"
 
@@ -17,7 +17,9 @@ class QTextLayout;
 // - it paints no background, so its parent shows around the letters.
 // It re-fits when its caption, font or wrapping changes; a change of constraints only clamps
 // the width and keeps the height.
-class AutoLabel : public QWidget {
+// It is a QLabel for screen readers: they read it as a label named by the text it shows, and
+// setBuddy() ties it to the control it names. It draws and measures its caption itself.
+class AutoLabel : public QLabel {
     Q_OBJECT
 
 public:

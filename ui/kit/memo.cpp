@@ -1,7 +1,9 @@
 #include "memo.h"
 
 #include "fonts.h"
+#include "keyboardcues.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -201,6 +203,13 @@ void Memo::setBackgroundColor(const QColor& color)
 
 void Memo::focusInEvent(QFocusEvent* event)
 {
+    if (keyboardReading_ && isReadOnly()) {
+        const bool byKeyboard = KeyboardInUse() && event->reason() != Qt::MouseFocusReason;
+        setTextInteractionFlags(byKeyboard
+                                    ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                    : Qt::TextSelectableByMouse);
+        setCursorWidth(byKeyboard ? FocusRingWidth : 1);
+    }
     QPlainTextEdit::focusInEvent(event);
     emit focusReceived();
 }

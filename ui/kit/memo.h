@@ -39,6 +39,10 @@ public:
     void setBorder(bool on);
     void setScrollBars(bool on);
     void setBackgroundColor(const QColor& color);
+    // A read-only box that the keyboard can read: reached while the keyboard is in use, it shows
+    // a caret that the arrow keys move from line to line, as screen readers follow; reached by a
+    // click, it looks as a read-only box always did.
+    void setKeyboardReading(bool on) { keyboardReading_ = on; }
 
 signals:
     void focusReceived();
@@ -50,4 +54,6 @@ protected:
 
 private:
     int layoutWidth() const;
+
+    bool keyboardReading_ = false;
 };

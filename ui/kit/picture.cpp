@@ -5,9 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-Picture::Picture(QWidget* parent) : QWidget(parent) {}
-
-void Picture::load(const QString& fileName)
+QImage ReadPngPicture(const QString& fileName)
 {
     const QFileInfo info(fileName);
     if (!info.isFile())
@@ -19,7 +17,34 @@ void Picture::load(const QString& fileName)
     if (reader.format() != "png" || !reader.read(&image))
         throw PictureError(
             QStringLiteral("Файл \"%1\" не является рисунком PNG").arg(fileName).toStdString());
-    setImage(image);
+    return image;
+}
+
+Picture::Picture(QWidget* parent) : QWidget(parent) {}
+
+void Picture::load(const QString& fileName)
+{
+    setImage(ReadPngPicture(fileName));
+}
+
+void Picture::setSharperImages(const QList<QImage>& images)
+{
+    sharper_ = images;
+    update();
+}
+
+// The smallest version with at least as many pixels as the target has, else the largest.
+const QImage& Picture::imageFor(const QSize& devicePixels) const
+{
+    const QImage* best = &image_;
+    for (const QImage& candidate : sharper_) {
+        const bool bestTooSmall = best->width() < devicePixels.width();
+        if (bestTooSmall
+                ? candidate.width() > best->width()
+                : candidate.width() >= devicePixels.width() && candidate.width() < best->width())
+            best = &candidate;
+    }
+    return *best;
 }
 
 void Picture::setImage(const QImage& image)
@@ -48,14 +73,13 @@ void Picture::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (stretch_) {
-        painter.drawImage(rect(), image_);
-    } else if (center_) {
-        const QRect target(QPoint(0, 0), image_.size());
-        painter.drawImage(target.translated(rect().center() - target.center()), image_);
-    } else {
-        painter.drawImage(QPoint(0, 0), image_);
-    }
+    QRect target(QPoint(0, 0), image_.size());
+    if (stretch_)
+        target = rect();
+    else if (center_)
+        target.translate(rect().center() - target.center());
+    const qreal scale = painter.deviceTransform().m11();
+    painter.drawImage(target, imageFor((QSizeF(target.size()) * scale).toSize()));
 }
 
 void Picture::mousePressEvent(QMouseEvent* event)

@@ -14,9 +14,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Reads a PNG picture; throws PictureError when the file is missing or holds no PNG picture.
+QImage ReadPngPicture(const QString& fileName);
+
 // A picture loaded from a PNG file. With auto-size on, loading gives the control the picture's
 // own size; with stretching on, the picture is drawn scaled to the control, otherwise at its own
-// size (centred when asked). It paints nothing where the picture is transparent.
+// size (centred when asked). It paints nothing where the picture is transparent. On screens with
+// more than one pixel per design pixel it draws, where it has one, a sharper version of the same
+// picture with more pixels instead of blowing the picture up.
 class Picture : public QWidget {
     Q_OBJECT
 
@@ -27,6 +32,8 @@ public:
     void load(const QString& fileName);
     void setImage(const QImage& image);
     const QImage& image() const { return image_; }
+    // The same picture drawn with two, three... times the pixels; the picture keeps its size.
+    void setSharperImages(const QList<QImage>& images);
     bool hasImage() const { return !image_.isNull(); }
 
     void setAutoSize(bool on) { autoSize_ = on; }
@@ -42,7 +49,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    const QImage& imageFor(const QSize& devicePixels) const;
+
     QImage image_;
+    QList<QImage> sharper_;
     bool autoSize_ = false;
     bool stretch_ = false;
     bool center_ = false;

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -72,6 +73,39 @@ void PlainCombo::preparePopup()
     setItemDelegate(new PlainItemDelegate(this));
     view()->setTextElideMode(Qt::ElideNone);
     view()->setPalette(palette());
+    // Installed after the list's own filters, so these run first and know how a pick is made.
+    view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+}
+
+void PlainCombo::keyPressEvent(QKeyEvent* event)
+{
+    byKeyboard_ = true;
+    QComboBox::keyPressEvent(event);
+}
+
+void PlainCombo::mousePressEvent(QMouseEvent* event)
+{
+    byKeyboard_ = false;
+    QComboBox::mousePressEvent(event);
+}
+
+void PlainCombo::wheelEvent(QWheelEvent* event)
+{
+    byKeyboard_ = false;
+    QComboBox::wheelEvent(event);
+}
+
+bool PlainCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (popupPrepared_) {
+        if (watched == view() && event->type() == QEvent::KeyPress)
+            byKeyboard_ = true;
+        else if (watched == view()->viewport() && (event->type() == QEvent::MouseButtonPress ||
+                                                   event->type() == QEvent::MouseButtonRelease))
+            byKeyboard_ = false;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 QSize PlainCombo::sizeHint() const

@@ -6,7 +6,9 @@
 // drawn plainly: the item's rectangle filled with the list's colour (the highlight colour for
 // the highlighted item) and the text at its left; the closed list shows the chosen item the
 // same way. selected() is raised only when the user picks an item: setting the selection from
-// code raises nothing.
+// code raises nothing. The arrow keys browse the items of a closed list, each step a pick;
+// pickedByKeyboard() tells such picks, and those made in the open list with the keys, from the
+// picks of the mouse and its wheel.
 class PlainCombo : public QComboBox {
     Q_OBJECT
 
@@ -22,15 +24,23 @@ public:
     QSize minimumSizeHint() const override;
     void showPopup() override;
 
+    // Valid while selected() is raised.
+    bool pickedByKeyboard() const { return byKeyboard_; }
+
 signals:
     void selected(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void preparePopup();
 
     QColor color_;
     bool popupPrepared_ = false;
+    bool byKeyboard_ = false;
 };

@@ -1,6 +1,9 @@
 #include "scrollbox.h"
 
+#include "keyboardcues.h"
+
 #include <QChildEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -72,6 +75,16 @@ bool ScrollBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide:
         if (watched != content_)
             scheduleRangeUpdate();
+        break;
+    case QEvent::FocusIn:
+        // A control reached with the keyboard comes into sight; one clicked, or getting the
+        // focus back with its window or from its open list, leaves the box where it is.
+        if (watched != content_ && KeyboardInUse()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason)
+                ensureWidgetVisible(static_cast<QWidget*>(watched));
+        }
         break;
     case QEvent::MouseButtonPress:
         if (watched == content_)

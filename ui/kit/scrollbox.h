@@ -7,7 +7,8 @@
 // A box whose children stand on one content area and scroll together with it. Children are
 // placed in content coordinates (measured from the top of the content when it is scrolled to
 // its top); the content grows to hold every visible child, and scroll bars appear only when
-// it is larger than the box.
+// it is larger than the box. A control in the box that gets the keyboard focus while the keyboard
+// is in use is scrolled into sight.
 class ScrollBox : public QScrollArea {
     Q_OBJECT
 

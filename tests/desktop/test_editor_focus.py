@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+"""The administrator edition's editor, opened from the menu after an answer was picked with the
+mouse (which leaves the focus with the main window itself), is the active window in front; closed
+again, it hands the focus back to the main window."""
+
+import unittest
+
+from desktop import wait_until
+from symptra import EDITOR_BUTTONS, EDITOR_CLIENT, Session, run_tests
+
+
+class EditorFocusOnTheDesktop(unittest.TestCase):
+    def test_editor_is_active_after_a_pick_with_the_mouse(self):
+        with Session(admin=True) as session:
+            desktop = session.desktop
+            window = session.main_window()
+            session.pick_answer(session.lists(window)[0], 0)
+            session.choose_menu(window, 0, 0)  # "Администратор" > "Редактирование блоков"
+            editor = session.program.window("Администратор")
+            geometry = desktop.wait_framed(editor)
+            wait_until(lambda: desktop.active_window() == editor, what="the editor to be active")
+            self.assertTrue(desktop.is_on_top(editor), "the editor is in front")
+
+            band = geometry.height - EDITOR_CLIENT[1]
+            place = EDITOR_BUTTONS["Выход"]
+            desktop.click(geometry.x + place[0], geometry.y + band + place[1])
+            wait_until(lambda: editor not in session.program.windows(), what="the editor to "
+                       "close")
+            wait_until(lambda: desktop.active_window() == window, what="the main window to be "
+                       "active again")
+
+
+if __name__ == "__main__":
+    run_tests()

@@ -1,0 +1,203 @@
+#!/usr/bin/python3
+"""The user edition as a screen reader finds it: the accessible tree that the program publishes
+on a real AT-SPI bus, read with Debian's pyatspi. Every question is a label, every answer list is
+labelled by its question and tells its place, and "Рекомендации" is a push button; pressing it
+through the bus shows the recommendations in a text box of that name, with a push button
+"Назад" under it.
+
+The test runs in a D-Bus session of its own (it starts itself again under dbus-run-session),
+starts the accessibility bus there (at-spi-bus-launcher --launch-immediately) and the program
+with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. It prints the question page as a screen reader would
+announce it, and keeps that text beside the screenshots (screen-reader-question-page.txt).
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+import warnings
+
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+OWN_BUS = "SYMPTRA_OWN_SESSION_BUS"
+
+if __name__ == "__main__" and not os.environ.get(OWN_BUS):
+    if not os.path.exists(LAUNCHER) or not os.path.exists("/usr/bin/dbus-run-session"):
+        print("at-spi2-core or dbus is missing; skipped")
+        sys.exit(77)
+    os.environ[OWN_BUS] = "1"
+    os.execv("/usr/bin/dbus-run-session",
+             ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:])
+
+# pyatspi still calls the older names of the library it wraps.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+try:
+    import pyatspi
+except ImportError:
+    print("python3-pyatspi is missing; skipped")
+    sys.exit(77)
+
+from desktop import wait_until
+from symptra import Session, run_tests
+
+
+def sample_questions():
+    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], "List.txt"), encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    return [lines[1 + 2 * i] for i in range(int(lines[0]))]
+
+
+def sample_texts():
+    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], "textsFile.txt"),
+              encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    return [lines[1 + 2 * i] for i in range(int(lines[0]))]
+
+
+class AccessibilityBus:
+    """The accessibility bus of this D-Bus session, started at once and stopped at the end."""
+
+    def __enter__(self):
+        self.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(self.address, what="the accessibility bus")
+        return self
+
+    def __exit__(self, *exc):
+        self.launcher.terminate()
+        self.launcher.wait(timeout=10)
+
+    @staticmethod
+    def address():
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], capture_output=True, text=True, timeout=10)
+        return result.returncode == 0 and "unix:" in result.stdout
+
+
+# What a screen reader reads of an object.
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def children(accessible):
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is not None:
+            yield child
+
+
+def walk(accessible):
+    """Every showing object under accessible, depth first, in the order a screen reader moves."""
+    for child in children(accessible):
+        if showing(child):
+            yield child
+            yield from walk(child)
+
+
+def related(accessible, relation):
+    for item in accessible.getRelationSet():
+        if item.getRelationType() == relation:
+            return [item.getTarget(i) for i in range(item.getNTargets())]
+    return []
+
+
+def announce(accessible):
+    """One object as a screen reader says it: what labels it, its role, its name or value, its
+    description. Unnamed fillers and panes, which it passes over, give None."""
+    role = accessible.getRoleName()
+    labels = [label.name for label in related(accessible, pyatspi.RELATION_LABELLED_BY)]
+    if role in ("filler", "panel", "layered pane", "scroll pane", "viewport", "page tab list",
+                "list", "list item") and not accessible.name and not labels:
+        return None
+    parts = labels + [role]
+    if accessible.name:
+        parts.append(accessible.name)
+    if accessible.description:
+        parts.append(accessible.description)
+    return ", ".join(parts)
+
+
+class ScreenReaderOnTheDesktop(unittest.TestCase):
+    def test_questions_lists_and_button_are_found_and_the_button_presses(self):
+        questions = sample_questions()
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        with AccessibilityBus(), Session() as session:
+            session.main_window()
+            pid = session.program.pid
+
+            def application():
+                for app in pyatspi.Registry.getDesktop(0):
+                    if app is not None and app.get_process_id() == pid:
+                        app.clear_cache()
+                        return app
+                return None
+
+            def frame():
+                app = application()
+                return app and next((child for child in children(app)
+                                     if child.name == "Опросник"), None)
+
+            window = wait_until(frame, timeout=20, what="the main window on the bus")
+            objects = wait_until(lambda: [o for o in walk(window)
+                                          if o.getRoleName() == "combo box"] and list(walk(window)),
+                                 what="the question page on the bus")
+
+            spoken = [line for line in map(announce, objects) if line]
+            tree = "\n".join(spoken)
+            print("\nThe question page as a screen reader announces it:\n" + tree)
+            shots = os.environ.get("SYMPTRA_SHOTS")
+            if shots:
+                os.makedirs(shots, exist_ok=True)
+                with open(os.path.join(shots, "screen-reader-question-page.txt"), "w",
+                          encoding="utf-8") as file:
+                    file.write(tree + "\n")
+
+            labels = [o.name for o in objects if o.getRoleName() == "label"]
+            for question in questions:
+                self.assertIn(question, labels)
+
+            lists = [o for o in objects if o.getRoleName() == "combo box"]
+            self.assertEqual(len(lists), len(questions))
+            for number, (answers, question) in enumerate(zip(lists, questions), 1):
+                self.assertEqual([label.name for label in
+                                  related(answers, pyatspi.RELATION_LABELLED_BY)], [question])
+                self.assertEqual(answers.description, f"Вопрос {number} из {len(questions)}")
+                self.assertTrue(answers.getState().contains(pyatspi.STATE_FOCUSABLE))
+
+            buttons = [o for o in objects
+                       if o.getRoleName() == "push button" and o.name == "Рекомендации"]
+            self.assertEqual(len(buttons), 1)
+            button = buttons[0]
+            self.assertTrue(button.getState().contains(pyatspi.STATE_FOCUSABLE))
+
+            # Pressed as a screen reader presses it.
+            action = button.queryAction()
+            press = next(i for i in range(action.nActions) if action.getName(i) == "Press")
+            action.doAction(press)
+
+            def results():
+                found = frame()
+                if not found:
+                    return None
+                shown = list(walk(found))
+                box = next((o for o in shown if o.name == "Рекомендации"
+                            and o.getRoleName() == "text"), None)
+                back = next((o for o in shown if o.name == "Назад"
+                             and o.getRoleName() == "push button"), None)
+                return box and back and (box, back)
+
+            box, _ = wait_until(results, what="the recommendations on the bus")
+            self.assertTrue(box.getState().contains(pyatspi.STATE_READ_ONLY) or
+                            not box.getState().contains(pyatspi.STATE_EDITABLE))
+            text = box.queryText()
+            lines = [line for line in text.getText(0, text.characterCount).split("\n") if line]
+            self.assertTrue(lines, "some recommendation is read")
+            texts = sample_texts()
+            for line in lines:
+                self.assertIn(line, texts)
+            session.save_screenshot("screen-reader-results-user-1920x1080.png")
+
+
+if __name__ == "__main__":
+    run_tests()
