@@ -93,6 +93,7 @@ public:
     ActivationWatcher* activationWatcher() const { return watcher_; }
     Edition edition() const { return edition_; }
 
+    // The controls of the window description, under the names it gives them.
     Picture* Image1 = nullptr;
     Picture* Image2 = nullptr;
     Picture* Image3 = nullptr;

@@ -76,24 +76,7 @@ public:
     void CleanQuests(questList& list);
     void CleanTexts(textList& list);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void createControls();
-    void createMenu();
-    void connectEvents();
-    // The rows and the confirm button for one text, under the text memo; the memo is not touched.
-    void buildCondRows(const tex& text);
-    int selectedText() const;
-    // Shows a question in the question memo: its text, then one answer per line.
-    void showQuestion(const quest& q);
-    // Drops the memo's blank answer lines the way saving drops blank answers.
-    void cleanMemoAnswers();
-
-    QWidget* client_ = nullptr;
+    // The controls of the window description, under the names it gives them.
     QPushButton* Button5 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
@@ -121,5 +104,23 @@ private:
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenu();
+    void connectEvents();
+    // The rows and the confirm button for one text, under the text memo; the memo is not touched.
+    void buildCondRows(const tex& text);
+    int selectedText() const;
+    // Shows a question in the question memo: its text, then one answer per line.
+    void showQuestion(const quest& q);
+    // Drops the memo's blank answer lines the way saving drops blank answers.
+    void cleanMemoAnswers();
+
+    QWidget* client_ = nullptr;
     WindowShowing showing_;
 };
