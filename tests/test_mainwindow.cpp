@@ -164,6 +164,7 @@ private slots:
     void control0LeavesAnotherActiveWindowAlone();
     void editorCommandDisablesTheMainWindowOnly();
     void aboutCommandShowsTheAboutWindow();
+    void everyWindowIsCentredOnTheGivenScreens();
 
 private:
     std::unique_ptr<MessageCapture> capture_;
@@ -666,6 +667,28 @@ void TestMainWindow::aboutCommandShowsTheAboutWindow()
     QVERIFY(Form1->isEnabled());
     Form1->N4->trigger();
     QVERIFY(Form3->isVisible());
+}
+
+// The editor and the About window are centred, frame included, on the screens the main window
+// was given, not on whatever screens the system reports.
+void TestMainWindow::everyWindowIsCentredOnTheGivenScreens()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->setScreen(TestScreen(2560, 1440));
+    world_->start(Edition::Administrator);
+    const auto centred = [](const QWidget* window) {
+        const QSize outer = window->frameGeometry().size();
+        return QPoint(1280 - outer.width() / 2, 720 - outer.height() / 2);
+    };
+    QCOMPARE(Form1->frameGeometry().topLeft(), centred(Form1));
+    Form1->N4->trigger();
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(Form3->frameGeometry().topLeft(), centred(Form3));
+    Form3->close();
+    Form1->N1->trigger();
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->frameGeometry().topLeft(), centred(Form2));
+    Form2->close();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -73,9 +73,10 @@ EditCombo* nameList(QWidget* parent, const char* name, const QString& text, int 
 
 } // namespace
 
-TForm2::TForm2(QWidget* owner)
+TForm2::TForm2(QWidget* owner, const Screens& screens)
     : QMainWindow(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      showing_(screens)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Администратор"));

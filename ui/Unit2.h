@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/screens.h"
 #include "kit/windowshowing.h"
 #include "questionnaire.h"
 
@@ -45,7 +46,8 @@ class TForm2 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* owner);
+    // The window is centred on the given screens when first shown.
+    explicit TForm2(QWidget* owner, const Screens& screens = Screens::system());
     ~TForm2() override;
 
     // Loading and closing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms.h"
+#include "kit/screens.h"
 #include "kit/windowshowing.h"
 
 #include <QDialog>
@@ -18,7 +19,8 @@ class TForm3 : public QDialog {
     Q_OBJECT
 
 public:
-    TForm3(Edition edition, QWidget* owner);
+    // The window is centred on the given screens when first shown.
+    TForm3(Edition edition, QWidget* owner, const Screens& screens = Screens::system());
 
     // Fills the labels from about.txt and stacks the column in the scroll box.
     void FormShow(QObject* sender);

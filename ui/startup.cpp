@@ -9,8 +9,8 @@
 void CreateForms(Edition edition, const Screens& screens)
 {
     Form1 = new TForm1(edition, screens);
-    Form2 = new TForm2(Form1);
-    Form3 = new TForm3(edition, Form1);
+    Form2 = new TForm2(Form1, screens);
+    Form3 = new TForm3(edition, Form1, screens);
     Form1->activationWatcher()->addOwnWindow(Form2);
     Form1->activationWatcher()->addOwnWindow(Form3);
 }
