@@ -280,15 +280,13 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::mousePressEvent(QMouseEvent* event)
 {
-    clickPressed_ = event->button() == Qt::LeftButton;
+    click_.press(event);
     QMainWindow::mousePressEvent(event);
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = clickPressed_ && event->button() == Qt::LeftButton &&
-                       centralWidget()->geometry().contains(event->position().toPoint());
-    clickPressed_ = false;
+    const bool click = click_.release(event, centralWidget()->geometry());
     QMainWindow::mouseReleaseEvent(event);
     if (click)
         RunGuarded([this] { Control0(this); });
