@@ -80,13 +80,12 @@ private slots:
 
 void TestEditorQuestions::initTestCase()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    RegisterFonts();
+    InitGuiTestCase();
 }
 
 void TestEditorQuestions::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    VerifyNoWindowLeft();
 }
 
 void TestEditorQuestions::windowDescription_data()

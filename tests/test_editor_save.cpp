@@ -118,13 +118,12 @@ private slots:
 
 void TestEditorSave::initTestCase()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    RegisterFonts();
+    InitGuiTestCase();
 }
 
 void TestEditorSave::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    VerifyNoWindowLeft();
 }
 
 void TestEditorSave::blankEntriesAreDropped_data()
