@@ -356,9 +356,7 @@ void TForm1::ScaleToScreen()
 
 void TForm1::N1Click(QObject*)
 {
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    ShowInFront(Form2);
     setEnabled(false);
     // Disabling a window disables its child windows too; the editor and the About window must
     // stay usable while the main window waits for the editor.
@@ -370,9 +368,7 @@ void TForm1::N1Click(QObject*)
 
 void TForm1::N2Click(QObject*)
 {
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    ShowInFront(Form3);
 }
 
 void TForm1::N3Click(QObject*)

@@ -5,6 +5,7 @@
 #include "Unit3.h"
 #include "kit/activation.h"
 #include "kit/messages.h"
+#include "kit/windowshowing.h"
 
 void CreateForms(Edition edition, const Screens& screens)
 {
@@ -17,9 +18,7 @@ void CreateForms(Edition edition, const Screens& screens)
 
 void ShowMainWindow()
 {
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
+    ShowInFront(Form1);
     RunGuarded([] { Form1->FormShow(Form1); });
 }
 
