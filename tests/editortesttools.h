@@ -10,6 +10,7 @@
 #include "kit/memo.h"
 #include "kit/plaincombo.h"
 #include "programstate.h"
+#include "startup.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -49,6 +50,7 @@ inline QByteArray CrLf(const QStringList& lines)
 class EditorWorld : public GuiTestWorld {
 public:
     // Without an editor of its own, for tests that create all three windows as start-up does.
+    // Every window the test made goes with the world, also when the test stops half-way.
     explicit EditorWorld(bool ownEditor = true) : ownEditor_(ownEditor)
     {
         ResetProgramState();
@@ -61,6 +63,7 @@ public:
             delete Form2;
             Form2 = nullptr;
         }
+        DestroyForms();
     }
 
     // Copies the files of a fixture folder into the working folder.

@@ -390,7 +390,6 @@ void TestEditorQuestions::leavingActivatesMainWindow()
     QTRY_COMPARE(QuestRows.size(), 1u);
     QCOMPARE(QuestRows[0].Label->caption(), QStringLiteral("Есть ли сыпь?"));
     QCOMPARE(world.boxes.errors, QStringList());
-    DestroyForms();
 }
 
 void TestEditorQuestions::memoShowsQuestionLinesEndingInLfCr()
