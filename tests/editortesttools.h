@@ -74,6 +74,16 @@ public:
             QVERIFY(QFile::copy(source.filePath(name), name));
     }
 
+    // The administrator edition started over the seeded folder as the program starts, with the
+    // sample's plate picture; for a world without an editor of its own.
+    void startProgram()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/button.png"), "button.png"));
+        CreateForms(Edition::Administrator);
+        ShowMainWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
     void showEditor()
     {
         Form2->show();

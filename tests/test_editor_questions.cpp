@@ -7,7 +7,6 @@
 #include "kit/fonts.h"
 #include "kit/pagecontrol.h"
 #include "kit/scrollbox.h"
-#include "startup.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -374,10 +373,7 @@ void TestEditorQuestions::leavingActivatesMainWindow()
     QFETCH(Leaving, way);
     EditorWorld world(false);
     world.seed("basic");
-    QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/button.png"), "button.png"));
-    CreateForms(Edition::Administrator);
-    ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    world.startProgram();
     Form1->findChild<QAction*>(QStringLiteral("N1"))->trigger();
     QTRY_COMPARE(QGuiApplication::focusWindow(), Form2->windowHandle());
     QVERIFY(!Form1->isEnabled());

@@ -462,10 +462,7 @@ void TestEditorSave::closingShowsTheSavedQuestionsInTheMainWindow()
 {
     EditorWorld world(false);
     world.seed("basic");
-    QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/button.png"), "button.png"));
-    CreateForms(Edition::Administrator);
-    ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    world.startProgram();
     QCOMPARE(QuestRows.size(), 3u);
 
     Form1->findChild<QAction*>(QStringLiteral("N1"))->trigger();
