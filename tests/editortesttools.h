@@ -1,24 +1,20 @@
 #pragma once
 
-// What the editor's tests share: a working folder of their own seeded with fixture files, a
-// fresh editor over it, and access to its controls by name.
+// What the editor's tests share, beyond what every GUI test shares (guitesttools.h): a working
+// folder seeded with fixture files, a fresh editor over it, and access to its controls by name.
 
 #include "Unit2.h"
 #include "forms.h"
+#include "guitesttools.h"
 #include "kit/editcombo.h"
 #include "kit/memo.h"
-#include "kit/messages.h"
 #include "kit/plaincombo.h"
+#include "programstate.h"
+#include "startup.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <memory>
 
 inline QString FixturePath(const QString& name)
 {
@@ -49,18 +45,15 @@ inline QByteArray CrLf(const QStringList& lines)
     return bytes;
 }
 
-// One test's world: its own current folder and an editor that is not yet shown.
-class EditorWorld {
+// One test's world: its own current folder, the message boxes captured and an editor that is
+// not yet shown.
+class EditorWorld : public GuiTestWorld {
 public:
     // Without an editor of its own, for tests that create all three windows as start-up does.
+    // Every window the test made goes with the world, also when the test stops half-way.
     explicit EditorWorld(bool ownEditor = true) : ownEditor_(ownEditor)
     {
-        QVERIFY(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        EditQuests = {};
-        EditTexts = {};
-        EditedQuestion = 0;
+        ResetProgramState();
         if (ownEditor_)
             Form2 = new TForm2(nullptr);
     }
@@ -70,10 +63,8 @@ public:
             delete Form2;
             Form2 = nullptr;
         }
-        QDir::setCurrent(previous_);
+        DestroyForms();
     }
-    EditorWorld(const EditorWorld&) = delete;
-    EditorWorld& operator=(const EditorWorld&) = delete;
 
     // Copies the files of a fixture folder into the working folder.
     void seed(const QString& fixture)
@@ -83,18 +74,24 @@ public:
             QVERIFY(QFile::copy(source.filePath(name), name));
     }
 
+    // The administrator edition started over the seeded folder as the program starts, with the
+    // sample's plate picture; for a world without an editor of its own.
+    void startProgram()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/button.png"), "button.png"));
+        CreateForms(Edition::Administrator);
+        ShowMainWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
     void showEditor()
     {
         Form2->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form2));
     }
 
-    MessageCapture boxes;
-
 private:
     bool ownEditor_;
-    QTemporaryDir dir_;
-    QString previous_;
 };
 
 template <typename T> T* Control(const char* name)

@@ -1,28 +1,23 @@
 #pragma once
 
-// What the questionnaire window's tests share: a working folder of their own seeded with fixture
-// files, the program's windows started as the program starts them, and the generated controls.
+// What the questionnaire window's tests share, beyond what every GUI test shares
+// (guitesttools.h): a working folder seeded with fixture files, the program's windows started as
+// the program starts them on a screen of the test's choice, and the generated controls.
 
 #include "Unit1.h"
-#include "codepage.h"
 #include "forms.h"
+#include "guitesttools.h"
 #include "kit/activation.h"
 #include "kit/autolabel.h"
-#include "kit/fonts.h"
-#include "kit/keyboardcues.h"
-#include "kit/messages.h"
 #include "kit/picture.h"
 #include "kit/plaincombo.h"
 #include "kit/plate.h"
 #include "kit/screens.h"
 #include "kit/scrollbox.h"
+#include "programstate.h"
 #include "startup.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 
 inline QString UiFixture(const QString& name)
 {
@@ -41,22 +36,6 @@ inline void RemoveFile(const QString& name)
     QVERIFY(QFile::remove(name));
 }
 
-// The program's state as it is at start-up.
-inline void ResetModuleState()
-{
-    QuestData = {};
-    TextData = {};
-    QuestRows.clear();
-    RecommendImage = nullptr;
-    BackImage = nullptr;
-    ScaleX = 1;
-    ScaleY = 1;
-    SavedText.clear();
-    Age = 0;
-    Sex = 0;
-    IllnessDay = 0;
-}
-
 // A screen of the given size alone on the desktop; its work area is all of it unless given.
 class TestScreen : public Screens {
 public:
@@ -73,27 +52,16 @@ private:
     QRect workArea_;
 };
 
-// One test's world: its own current folder, a screen wide enough for no scaling, and the windows
-// once started; everything is gone again when it ends.
-class ProgramWorld {
+// One test's world: its own current folder, the message boxes captured, a screen wide enough for
+// no scaling, and the windows once started; everything is gone again when it ends.
+class ProgramWorld : public GuiTestWorld {
 public:
-    ProgramWorld()
-    {
-        QVERIFY(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        ResetModuleState();
-        // Every test starts as a mouse user until it presses a key.
-        SetKeyboardInUse(false);
-    }
+    ProgramWorld() { ResetProgramState(); }
     ~ProgramWorld()
     {
         DestroyForms();
-        ResetModuleState();
-        QDir::setCurrent(previous_);
+        ResetProgramState();
     }
-    ProgramWorld(const ProgramWorld&) = delete;
-    ProgramWorld& operator=(const ProgramWorld&) = delete;
 
     // The sample-like folder: a list, the texts and the plate picture.
     void seed(const QString& list, const QString& texts = QString())
@@ -120,8 +88,6 @@ public:
     static void activate() { emit Form1->activationWatcher()->activated(); }
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
     TestScreen screen_{1920, 1080};
 };
 
@@ -144,36 +110,4 @@ inline void Choose(const QList<int>& answers)
     QCOMPARE(static_cast<qsizetype>(QuestRows.size()), answers.size());
     for (qsizetype i = 0; i < answers.size(); ++i)
         QuestRows[i].Combo->setCurrentIndex(answers[i]);
-}
-
-// The offscreen platform warns about every fixed-size window and every raise; nothing to see.
-inline QtMessageHandler& TestLibraryHandler()
-{
-    static QtMessageHandler handler = nullptr;
-    return handler;
-}
-
-inline void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context,
-                                   const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    TestLibraryHandler()(type, context, message);
-}
-
-inline void InitUiTestCase()
-{
-    TestLibraryHandler() = qInstallMessageHandler(QuietOffscreenWarnings);
-    UseKeyboardCues(QStringLiteral("Fusion"));
-    RegisterFonts();
-    SetCodePage("UTF-8");
-}
-
-// No window of a test may outlive it.
-inline void VerifyNoWindowLeft()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(
-        QApplication::topLevelWidgets().isEmpty(),
-        qPrintable(QStringLiteral("%1 windows left").arg(QApplication::topLevelWidgets().size())));
 }

@@ -2,20 +2,15 @@
 // labels' heights, the edition's labels, and what a missing file leaves.
 
 #include "Unit3.h"
+#include "guitesttools.h"
 #include "kit/autolabel.h"
-#include "kit/fonts.h"
-#include "kit/messages.h"
 #include "kit/picture.h"
 #include "kit/scrollbox.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 
@@ -98,32 +93,26 @@ private:
     std::unique_ptr<TForm3> makeForm(Edition edition = Edition::User);
     void checkColumn(const TForm3& form);
 
+    std::unique_ptr<GuiTestWorld> world_;
     std::unique_ptr<QWidget> owner_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString previousFolder_;
 };
 
 void TestAboutWindow::initTestCase()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    RegisterFonts();
-    previousFolder_ = QDir::currentPath();
+    InitGuiTestCase();
 }
 
 void TestAboutWindow::init()
 {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    QVERIFY(QDir::setCurrent(folder_->path()));
+    world_ = std::make_unique<GuiTestWorld>();
     owner_ = std::make_unique<QWidget>();
 }
 
 void TestAboutWindow::cleanup()
 {
     owner_.reset();
-    QDir::setCurrent(previousFolder_);
-    folder_.reset();
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left behind");
+    world_.reset();
+    VerifyNoWindowLeft();
 }
 
 std::unique_ptr<TForm3> TestAboutWindow::makeForm(Edition edition)

@@ -86,7 +86,7 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitUiTestCase(); }
+    void initTestCase() { InitGuiTestCase(); }
     void init();
     void cleanup();
 
@@ -100,20 +100,17 @@ private slots:
     void editorConditionRows();
 
 private:
-    std::unique_ptr<MessageCapture> capture_;
     std::unique_ptr<ProgramWorld> world_;
 };
 
 void TestAccessibility::init()
 {
-    capture_ = std::make_unique<MessageCapture>();
     world_ = std::make_unique<ProgramWorld>();
 }
 
 void TestAccessibility::cleanup()
 {
     world_.reset();
-    capture_.reset();
     VerifyNoWindowLeft();
 }
 
@@ -159,7 +156,7 @@ void TestAccessibility::questionPage()
     QVERIFY(button->actionInterface());
     QVERIFY(button->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::pressAction()));
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestAccessibility::recommendButtonPresses()
@@ -170,7 +167,7 @@ void TestAccessibility::recommendButtonPresses()
     QTRY_COMPARE(Form1->PageControl1->activePageIndex(), 1);
     Of(BackImage)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(Form1->PageControl1->activePageIndex(), 0);
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestAccessibility::resultsPage()
@@ -240,7 +237,7 @@ void TestAccessibility::aboutWindow()
 
     QTest::keyClick(Form3, Qt::Key_Escape);
     QVERIFY(Form3->isHidden());
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestAccessibility::editorNamesItsFields()

@@ -3,12 +3,40 @@
 #include "editortesttools.h"
 
 #include "Unit1.h"
+#include "kit/autolabel.h"
 #include "kit/fonts.h"
 #include "kit/pagecontrol.h"
 #include "kit/scrollbox.h"
 
 #include <QMenu>
 #include <QMenuBar>
+
+namespace {
+
+// The ways out of the editor, each of which must do what its close box does.
+enum class Leaving { CloseBox, ExitButton, Escape };
+
+void Leave(Leaving way)
+{
+    switch (way) {
+    case Leaving::CloseBox:
+        QVERIFY(Form2->close());
+        break;
+    case Leaving::ExitButton:
+        Click("Button4");
+        break;
+    case Leaving::Escape:
+        // Typed into the editor: it must have the focus, not only count as active.
+        Form2->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), Form2->windowHandle());
+        QTest::keyClick(Form2->focusWidget() ? Form2->focusWidget() : Form2, Qt::Key_Escape);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Leaving)
 
 class TestEditorQuestions : public QObject {
     Q_OBJECT
@@ -29,6 +57,8 @@ private slots:
     void menuChoosesPageAndDiscardsEdits();
     void closingEnablesMainWindow_data();
     void closingEnablesMainWindow();
+    void leavingActivatesMainWindow_data();
+    void leavingActivatesMainWindow();
 
     void memoShowsQuestionLinesEndingInLfCr();
     void confirmRoundTripsThroughTheFile();
@@ -49,13 +79,12 @@ private slots:
 
 void TestEditorQuestions::initTestCase()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    RegisterFonts();
+    InitGuiTestCase();
 }
 
 void TestEditorQuestions::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    VerifyNoWindowLeft();
 }
 
 void TestEditorQuestions::windowDescription_data()
@@ -305,24 +334,22 @@ void TestEditorQuestions::menuChoosesPageAndDiscardsEdits()
 
 void TestEditorQuestions::closingEnablesMainWindow_data()
 {
-    QTest::addColumn<bool>("exitButton");
-    QTest::newRow("close box") << false;
-    QTest::newRow("Выход") << true;
+    QTest::addColumn<Leaving>("way");
+    QTest::newRow("close box") << Leaving::CloseBox;
+    QTest::newRow("Выход") << Leaving::ExitButton;
+    QTest::newRow("Esc") << Leaving::Escape;
 }
 
 void TestEditorQuestions::closingEnablesMainWindow()
 {
-    QFETCH(bool, exitButton);
+    QFETCH(Leaving, way);
     EditorWorld world;
     world.seed("basic");
     Form1 = new TForm1(Edition::Administrator);
     Form1->setEnabled(false);
     world.showEditor();
     Click("Add");
-    if (exitButton)
-        Click("Button4");
-    else
-        QVERIFY(Form2->close());
+    Leave(way);
     QVERIFY(Form1->isEnabled());
     QVERIFY(!Form2->isVisible());
     // Only hidden: memory and controls stay.
@@ -330,6 +357,35 @@ void TestEditorQuestions::closingEnablesMainWindow()
     QCOMPARE(QuestionsList()->count(), 4);
     delete Form1;
     Form1 = nullptr;
+}
+
+void TestEditorQuestions::leavingActivatesMainWindow_data()
+{
+    QTest::addColumn<Leaving>("way");
+    QTest::newRow("close box") << Leaving::CloseBox;
+    QTest::newRow("Esc") << Leaving::Escape;
+}
+
+// Back from the editor, the main window takes input again, is the active window and shows the
+// questions as they are on disk now.
+void TestEditorQuestions::leavingActivatesMainWindow()
+{
+    QFETCH(Leaving, way);
+    EditorWorld world(false);
+    world.seed("basic");
+    world.startProgram();
+    Form1->findChild<QAction*>(QStringLiteral("N1"))->trigger();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), Form2->windowHandle());
+    QVERIFY(!Form1->isEnabled());
+    WriteBytes("List.txt", CrLf({"1", "Есть ли сыпь?", "Да;Нет"}));
+
+    Leave(way);
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isEnabled());
+    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_COMPARE(QuestRows.size(), 1u);
+    QCOMPARE(QuestRows[0].Label->caption(), QStringLiteral("Есть ли сыпь?"));
+    QCOMPARE(world.boxes.errors, QStringList());
 }
 
 void TestEditorQuestions::memoShowsQuestionLinesEndingInLfCr()

@@ -118,13 +118,12 @@ private slots:
 
 void TestEditorSave::initTestCase()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    RegisterFonts();
+    InitGuiTestCase();
 }
 
 void TestEditorSave::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    VerifyNoWindowLeft();
 }
 
 void TestEditorSave::blankEntriesAreDropped_data()
@@ -463,10 +462,7 @@ void TestEditorSave::closingShowsTheSavedQuestionsInTheMainWindow()
 {
     EditorWorld world(false);
     world.seed("basic");
-    QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/button.png"), "button.png"));
-    CreateForms(Edition::Administrator);
-    ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    world.startProgram();
     QCOMPARE(QuestRows.size(), 3u);
 
     Form1->findChild<QAction*>(QStringLiteral("N1"))->trigger();

@@ -57,13 +57,12 @@ private slots:
 
 void TestEditorTexts::initTestCase()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    RegisterFonts();
+    InitGuiTestCase();
 }
 
 void TestEditorTexts::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    VerifyNoWindowLeft();
 }
 
 void TestEditorTexts::rowsShowCodes_data()

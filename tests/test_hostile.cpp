@@ -123,15 +123,11 @@ private:
 
 void TestHostile::initTestCase()
 {
-    InitUiTestCase();
+    InitGuiTestCase();
 }
 
 void TestHostile::cleanup()
 {
-    DestroyForms();
-    ResetModuleState();
-    EditQuests = {};
-    EditTexts = {};
     VerifyNoWindowLeft();
 }
 
@@ -210,13 +206,8 @@ void TestHostile::windowsSurvive()
     QFETCH(QString, editorError);
     QFETCH(QString, aboutError);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
-    MessageCapture boxes;
-    boxes_ = &boxes;
+    ProgramWorld world;
+    boxes_ = &world.boxes;
 
     PutFixture(QStringLiteral("button.png"), QStringLiteral("button.png"));
     PutFixture(QStringLiteral("results/List.txt"), QStringLiteral("List.txt"));
@@ -237,8 +228,7 @@ void TestHostile::windowsSurvive()
     if (!files.about.isNull())
         Put(QStringLiteral("about.txt"), files.about);
 
-    const TestScreen wide(1920, 1080);
-    CreateForms(Edition::Administrator, wide);
+    CreateForms(Edition::Administrator, world.screen());
 
     // The question page, built as the window is shown.
     if (!step("question page", pageError, [] { Form1->show(); })) {
@@ -289,25 +279,20 @@ void TestHostile::windowsSurvive()
 // both files stay as they were. (A reader's lock refuses a save from any process, this one too.)
 void TestHostile::saveWhileTheOtherEditionReads()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    ProgramWorld world;
     PutFixture(QStringLiteral("results/List.txt"), QStringLiteral("List.txt"));
     PutFixture(QStringLiteral("results/textsFile.txt"), QStringLiteral("textsFile.txt"));
     const QByteArray list = ReadBytes(QStringLiteral("List.txt"));
     const QByteArray texts = ReadBytes(QStringLiteral("textsFile.txt"));
 
-    MessageCapture boxes;
     CreateForms(Edition::Administrator);
     Form2->show();
-    QVERIFY(boxes.errors.isEmpty());
+    QVERIFY(world.boxes.errors.isEmpty());
     {
         TextReader otherEdition("textsFile.txt");
         Click("Button5");
     }
-    QCOMPARE(boxes.errors, QStringList{QStringLiteral("I/O error 32.")});
+    QCOMPARE(world.boxes.errors, QStringList{QStringLiteral("I/O error 32.")});
     QCOMPARE(ReadBytes(QStringLiteral("List.txt")), list);
     QCOMPARE(ReadBytes(QStringLiteral("textsFile.txt")), texts);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),

@@ -60,7 +60,7 @@ class TestKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitUiTestCase(); }
+    void initTestCase() { InitGuiTestCase(); }
     void init();
     void cleanup();
 
@@ -86,20 +86,17 @@ private slots:
 private:
     void start(const QString& list, const QString& texts = QString());
 
-    std::unique_ptr<MessageCapture> capture_;
     std::unique_ptr<ProgramWorld> world_;
 };
 
 void TestKeyboard::init()
 {
-    capture_ = std::make_unique<MessageCapture>();
     world_ = std::make_unique<ProgramWorld>();
 }
 
 void TestKeyboard::cleanup()
 {
     world_.reset();
-    capture_.reset();
     VerifyNoWindowLeft();
 }
 
@@ -216,7 +213,7 @@ void TestKeyboard::platePressedByKey()
     QTest::keyClick(BackImage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QVERIFY(Form1->Label5->isVisible());
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestKeyboard::clickLeavesTheFocusWhereItWas()
@@ -262,7 +259,7 @@ void TestKeyboard::backKeysKeepTheAnswers()
     QCOMPARE(ChosenIndexes(), QList<int>({0, 0}));
     // The patient is at the first question, where the page shows.
     QCOMPARE(Focused(), QuestRows[0].Combo);
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestKeyboard::caretShowsOnlyForTheKeyboard()
@@ -425,7 +422,7 @@ void TestKeyboard::aboutOpensAndClosesByKeys()
     // Back in the main window, rebuilt, the patient is where they were.
     QTRY_VERIFY(Form1->isActiveWindow());
     QTRY_COMPARE(Focused(), QuestRows[2].Combo);
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -1,5 +1,6 @@
 // The toolkit layer: the behaviour the windows rely on, checked control by control.
 
+#include "guitesttools.h"
 #include "kit/activation.h"
 #include "kit/autolabel.h"
 #include "kit/cellfont.h"
@@ -88,12 +89,12 @@ private slots:
 
 void TestKit::initTestCase()
 {
-    RegisterFonts();
+    InitGuiTestCase();
 }
 
 void TestKit::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    VerifyNoWindowLeft();
 }
 
 void TestKit::roundsHalfToEven_data()

@@ -135,7 +135,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        InitUiTestCase();
+        InitGuiTestCase();
         QApplication::setWindowIcon(ProgramIcon()); // as the program's start does
     }
     void init();
@@ -164,22 +164,20 @@ private slots:
     void control0LeavesAnotherActiveWindowAlone();
     void editorCommandDisablesTheMainWindowOnly();
     void aboutCommandShowsTheAboutWindow();
+    void everyWindowIsCentredOnTheGivenScreens();
 
 private:
-    std::unique_ptr<MessageCapture> capture_;
     std::unique_ptr<ProgramWorld> world_;
 };
 
 void TestMainWindow::init()
 {
-    capture_ = std::make_unique<MessageCapture>();
     world_ = std::make_unique<ProgramWorld>();
 }
 
 void TestMainWindow::cleanup()
 {
     world_.reset();
-    capture_.reset();
     VerifyNoWindowLeft();
 }
 
@@ -224,7 +222,7 @@ void TestMainWindow::windowDescription()
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
     QCOMPARE(Form1->adge->geometry(), QRect(120, 63, 105, 21));
     QCOMPARE(Form1->Image1->size(), QSize(124, 40));
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestMainWindow::editionMenus_data()
@@ -265,7 +263,7 @@ void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
     VerifyQuestionPage(1);
     ProgramWorld::activate();
     VerifyQuestionPage(1);
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 // The design's worked example: factor 1, ScrollBox1 841 wide, a 124 x 40 picture and a one-line
@@ -307,7 +305,7 @@ void TestMainWindow::rowsFollowTheLayoutRules()
     QFETCH(bool, firstWraps);
     world_->seed(list);
     world_->start();
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
     VerifyQuestionPage(1);
     if (firstAnswers.isEmpty()) {
         QVERIFY(QuestRows.empty());
@@ -389,7 +387,7 @@ void TestMainWindow::smallScreenScalesTheWindowOnce()
     QCOMPARE(Form1->frameGeometry().size(), outer);
     ProgramWorld::activate();
     QCOMPARE(Form1->frameGeometry().size(), outer);
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestMainWindow::tallWindowFitsTheWorkArea_data()
@@ -431,7 +429,7 @@ void TestMainWindow::tallWindowFitsTheWorkArea()
         QCOMPARE(Form1->centralWidget()->width(), 850);
         QCOMPARE(Form1->ScrollBox1->width(), 841);
     }
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 // On a small screen the question label is narrower than the width its height was first fitted
@@ -465,7 +463,7 @@ void TestMainWindow::windowShowsWhenTheFirstBuildFails()
 {
     world_->start();
     QVERIFY(Form1->isVisible());
-    QCOMPARE(capture_->errors,
+    QCOMPARE(world_->boxes.errors,
              QStringList({QStringLiteral("File not found."), QStringLiteral("File not found.")}));
     QVERIFY(QuestRows.empty());
     QVERIFY(!RecommendImage);
@@ -496,7 +494,7 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
     QFETCH(bool, keepsPreviousRows);
     world_->seed(QStringLiteral("lists/three.txt"));
     world_->start();
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
     QList<QPointer<QWidget>> previous;
     for (const QuestRow& row : QuestRows)
         previous << row.Label << row.Image << row.Combo;
@@ -513,7 +511,7 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
         PutFixture(QStringLiteral("notpng.png"), QStringLiteral("button.png"));
     ProgramWorld::activate();
 
-    QCOMPARE(capture_->errors, QStringList{message});
+    QCOMPARE(world_->boxes.errors, QStringList{message});
     QVERIFY(Form1->Label5->isVisible());
     if (keepsPreviousRows) {
         for (const QPointer<QWidget>& control : previous)
@@ -535,9 +533,9 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
 
     // With the files mended the next build replaces exactly what exists.
     world_->seed(QStringLiteral("lists/three.txt"));
-    capture_->clear();
+    world_->boxes.clear();
     ProgramWorld::activate();
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
     VerifyQuestionPage(1);
 }
 
@@ -666,6 +664,28 @@ void TestMainWindow::aboutCommandShowsTheAboutWindow()
     QVERIFY(Form1->isEnabled());
     Form1->N4->trigger();
     QVERIFY(Form3->isVisible());
+}
+
+// The editor and the About window are centred, frame included, on the screens the main window
+// was given, not on whatever screens the system reports.
+void TestMainWindow::everyWindowIsCentredOnTheGivenScreens()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->setScreen(TestScreen(2560, 1440));
+    world_->start(Edition::Administrator);
+    const auto centred = [](const QWidget* window) {
+        const QSize outer = window->frameGeometry().size();
+        return QPoint(1280 - outer.width() / 2, 720 - outer.height() / 2);
+    };
+    QCOMPARE(Form1->frameGeometry().topLeft(), centred(Form1));
+    Form1->N4->trigger();
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(Form3->frameGeometry().topLeft(), centred(Form3));
+    Form3->close();
+    Form1->N1->trigger();
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->frameGeometry().topLeft(), centred(Form2));
+    Form2->close();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -12,7 +12,7 @@ class TestPatientFields : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitUiTestCase(); }
+    void initTestCase() { InitGuiTestCase(); }
     void init();
     void cleanup();
 

@@ -59,7 +59,7 @@ class TestResultsPage : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitUiTestCase(); }
+    void initTestCase() { InitGuiTestCase(); }
     void init();
     void cleanup();
 
@@ -73,20 +73,17 @@ private slots:
     void missingPictureLeavesNoWayBack();
 
 private:
-    std::unique_ptr<MessageCapture> capture_;
     std::unique_ptr<ProgramWorld> world_;
 };
 
 void TestResultsPage::init()
 {
-    capture_ = std::make_unique<MessageCapture>();
     world_ = std::make_unique<ProgramWorld>();
 }
 
 void TestResultsPage::cleanup()
 {
     world_.reset();
-    capture_.reset();
     VerifyNoWindowLeft();
 }
 
@@ -124,7 +121,7 @@ void TestResultsPage::matchingTextsAreListed()
     world_->start();
     Choose(answers);
     ShowResults();
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     QVERIFY(Form1->Label5->isHidden());
 
@@ -160,7 +157,7 @@ void TestResultsPage::notesHeightFollowsTheDesign()
     world_->seed(QStringLiteral("results/List.txt"), texts);
     world_->start();
     ShowResults();
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
     QCOMPARE(Form1->Notes->height(), height);
     QVERIFY(BackImage);
     QCOMPARE(BackImage->y(), plateTop);
@@ -183,7 +180,7 @@ void TestResultsPage::backKeepsTheAnswers()
     ShowResults();
     QTest::mouseClick(BackImage, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestResultsPage::showingTwiceGivesOneBackPlate()
@@ -197,7 +194,7 @@ void TestResultsPage::showingTwiceGivesOneBackPlate()
     ShowResults();
     QCOMPARE(Form1->Notes->lines(), first);
     VerifyResultsLayout();
-    QVERIFY(capture_->errors.isEmpty());
+    QVERIFY(world_->boxes.errors.isEmpty());
 }
 
 void TestResultsPage::missingTextsAtFirstVisit()
@@ -205,7 +202,7 @@ void TestResultsPage::missingTextsAtFirstVisit()
     world_->seed(QStringLiteral("results/List.txt"));
     world_->start();
     ShowResults();
-    QCOMPARE(capture_->errors, QStringList{QStringLiteral("File not found.")});
+    QCOMPARE(world_->boxes.errors, QStringList{QStringLiteral("File not found.")});
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     QVERIFY(Form1->Label5->isHidden());
     QVERIFY(Form1->Notes->lines().isEmpty());
@@ -231,7 +228,7 @@ void TestResultsPage::missingPictureLeavesNoWayBack()
     world_->start();
     RemoveFile(QStringLiteral("button.png"));
     ShowResults();
-    QCOMPARE(capture_->errors,
+    QCOMPARE(world_->boxes.errors,
              QStringList{QStringLiteral("Не удалось открыть файл рисунка \"button.png\"")});
     QCOMPARE(Form1->Notes->lines(), QStringList({AllTexts[0], QString(), AllTexts[3], QString()}));
     // An empty plate without a caption: nothing to click, nothing the Tab key stops at.

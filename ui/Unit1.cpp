@@ -280,15 +280,13 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::mousePressEvent(QMouseEvent* event)
 {
-    clickPressed_ = event->button() == Qt::LeftButton;
+    click_.press(event);
     QMainWindow::mousePressEvent(event);
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = clickPressed_ && event->button() == Qt::LeftButton &&
-                       centralWidget()->geometry().contains(event->position().toPoint());
-    clickPressed_ = false;
+    const bool click = click_.release(event, centralWidget()->geometry());
     QMainWindow::mouseReleaseEvent(event);
     if (click)
         RunGuarded([this] { Control0(this); });
@@ -358,9 +356,7 @@ void TForm1::ScaleToScreen()
 
 void TForm1::N1Click(QObject*)
 {
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    ShowInFront(Form2);
     setEnabled(false);
     // Disabling a window disables its child windows too; the editor and the About window must
     // stay usable while the main window waits for the editor.
@@ -372,9 +368,7 @@ void TForm1::N1Click(QObject*)
 
 void TForm1::N2Click(QObject*)
 {
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    ShowInFront(Form3);
 }
 
 void TForm1::N3Click(QObject*)

@@ -6,6 +6,7 @@
 // The answers live only in the rows' lists; both pages are rebuilt from the files.
 
 #include "forms.h"
+#include "kit/clicktracker.h"
 #include "kit/screens.h"
 #include "kit/windowshowing.h"
 #include "questionnaire.h"
@@ -93,6 +94,7 @@ public:
     ActivationWatcher* activationWatcher() const { return watcher_; }
     Edition edition() const { return edition_; }
 
+    // The controls of the window description, under the names it gives them.
     Picture* Image1 = nullptr;
     Picture* Image2 = nullptr;
     Picture* Image3 = nullptr;
@@ -137,5 +139,5 @@ private:
     const Screens& screens_;
     ActivationWatcher* watcher_ = nullptr;
     WindowShowing showing_;
-    bool clickPressed_ = false;
+    ClickTracker click_;
 };

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QShowEvent>
 
 questList EditQuests;
@@ -72,9 +73,10 @@ EditCombo* nameList(QWidget* parent, const char* name, const QString& text, int 
 
 } // namespace
 
-TForm2::TForm2(QWidget* owner)
+TForm2::TForm2(QWidget* owner, const Screens& screens)
     : QMainWindow(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      showing_(screens)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Администратор"));
@@ -162,8 +164,10 @@ void TForm2::connectEvents()
     };
     connect(Button5, &QPushButton::clicked, this, guarded(&TForm2::Button5Click, Button5));
     connect(Button3, &QPushButton::clicked, this, guarded(&TForm2::FormShow, Button3));
-    // "Выход" leaves the editor the way its close box does.
+    // "Выход" and Esc leave the editor the way its close box does.
     connect(Button4, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(Questions, &EditCombo::changed, this, guarded(&TForm2::QuestionsChange, Questions));
     connect(Add, &QPushButton::clicked, this, guarded(&TForm2::AddClick, Add));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/screens.h"
 #include "kit/windowshowing.h"
 #include "questionnaire.h"
 
@@ -45,7 +46,8 @@ class TForm2 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* owner);
+    // The window is centred on the given screens when first shown.
+    explicit TForm2(QWidget* owner, const Screens& screens = Screens::system());
     ~TForm2() override;
 
     // Loading and closing.
@@ -76,24 +78,7 @@ public:
     void CleanQuests(questList& list);
     void CleanTexts(textList& list);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void createControls();
-    void createMenu();
-    void connectEvents();
-    // The rows and the confirm button for one text, under the text memo; the memo is not touched.
-    void buildCondRows(const tex& text);
-    int selectedText() const;
-    // Shows a question in the question memo: its text, then one answer per line.
-    void showQuestion(const quest& q);
-    // Drops the memo's blank answer lines the way saving drops blank answers.
-    void cleanMemoAnswers();
-
-    QWidget* client_ = nullptr;
+    // The controls of the window description, under the names it gives them.
     QPushButton* Button5 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
@@ -121,5 +106,23 @@ private:
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenu();
+    void connectEvents();
+    // The rows and the confirm button for one text, under the text memo; the memo is not touched.
+    void buildCondRows(const tex& text);
+    int selectedText() const;
+    // Shows a question in the question memo: its text, then one answer per line.
+    void showQuestion(const quest& q);
+    // Drops the memo's blank answer lines the way saving drops blank answers.
+    void cleanMemoAnswers();
+
+    QWidget* client_ = nullptr;
     WindowShowing showing_;
 };

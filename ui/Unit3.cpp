@@ -36,10 +36,11 @@ int Bottom(const QWidget* label)
 
 } // namespace
 
-TForm3::TForm3(Edition edition, QWidget* owner)
+TForm3::TForm3(Edition edition, QWidget* owner, const Screens& screens)
     : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                         Qt::WindowCloseButtonHint)
+                         Qt::WindowCloseButtonHint),
+      showing_(screens)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("О программе"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms.h"
+#include "kit/screens.h"
 #include "kit/windowshowing.h"
 
 #include <QDialog>
@@ -18,24 +19,26 @@ class TForm3 : public QDialog {
     Q_OBJECT
 
 public:
-    TForm3(Edition edition, QWidget* owner);
+    // The window is centred on the given screens when first shown.
+    TForm3(Edition edition, QWidget* owner, const Screens& screens = Screens::system());
 
     // Fills the labels from about.txt and stacks the column in the scroll box.
     void FormShow(QObject* sender);
 
-    AutoLabel* Title;
-    AutoLabel* vesion;
-    Picture* Image1;
+    // The controls of the window description, under the names it gives them.
+    AutoLabel* Title = nullptr;
+    AutoLabel* vesion = nullptr;
+    Picture* Image1 = nullptr;
     AutoLabel* Label5 = nullptr; // the user edition's only
-    ScrollBox* ScrollBox1;
-    AutoLabel* author;
-    AutoLabel* developer;
-    AutoLabel* instructions;
-    AutoLabel* Label1;
-    AutoLabel* Label2;
-    AutoLabel* Label3;
-    AutoLabel* Label4;
-    AutoLabel* RightsHolder;
+    ScrollBox* ScrollBox1 = nullptr;
+    AutoLabel* author = nullptr;
+    AutoLabel* developer = nullptr;
+    AutoLabel* instructions = nullptr;
+    AutoLabel* Label1 = nullptr;
+    AutoLabel* Label2 = nullptr;
+    AutoLabel* Label3 = nullptr;
+    AutoLabel* Label4 = nullptr;
+    AutoLabel* RightsHolder = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

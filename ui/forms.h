@@ -8,6 +8,13 @@
 //  List.txt -> ReadQuestList -> question page rows -> chosen answers -> TextMatches -> results page
 //  editor: List.txt + textsFile.txt -> EditQuests/EditTexts -> edits -> "Применить" -> both files
 //  About window: about.txt -> its labels
+//
+// Each window keeps the controls of its description as public members under the description's
+// names, beside its public event handlers, so that another window's handler or a test reaches
+// them as the design does. Every control also carries its name as object name, and every
+// generated control a numbered one ("QuestCombo3", "CondMode0"), for tests that find them with
+// findChild. What a window keeps for itself (its helpers, state the description does not name)
+// is private.
 
 class TForm1;
 class TForm2;

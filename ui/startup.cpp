@@ -5,21 +5,20 @@
 #include "Unit3.h"
 #include "kit/activation.h"
 #include "kit/messages.h"
+#include "kit/windowshowing.h"
 
 void CreateForms(Edition edition, const Screens& screens)
 {
     Form1 = new TForm1(edition, screens);
-    Form2 = new TForm2(Form1);
-    Form3 = new TForm3(edition, Form1);
+    Form2 = new TForm2(Form1, screens);
+    Form3 = new TForm3(edition, Form1, screens);
     Form1->activationWatcher()->addOwnWindow(Form2);
     Form1->activationWatcher()->addOwnWindow(Form3);
 }
 
 void ShowMainWindow()
 {
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
+    ShowInFront(Form1);
     RunGuarded([] { Form1->FormShow(Form1); });
 }
 

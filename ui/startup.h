@@ -4,7 +4,7 @@
 #include "kit/screens.h"
 
 // The program's three windows are created in this order and live until DestroyForms; the main
-// window is scaled to the given screens.
+// window is scaled to the given screens, and every window is centred on them.
 void CreateForms(Edition edition, const Screens& screens = Screens::system());
 // Shows the main window, activates it and builds its question page a second time, as the
 // activation that follows the first showing does.

@@ -43,6 +43,22 @@ def read_text(path):
         return file.read()
 
 
+def sample_entries(name):
+    """The first line of every entry of a sample file of counted pairs of lines (List.txt,
+    textsFile.txt), in file order."""
+    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], name), encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    return [lines[1 + 2 * i] for i in range(int(lines[0]))]
+
+
+def sample_questions():
+    return sample_entries("List.txt")
+
+
+def sample_texts():
+    return sample_entries("textsFile.txt")
+
+
 class Session:
     """A desktop of the given size with one edition of the program started on it in a working
     folder seeded from the samples."""

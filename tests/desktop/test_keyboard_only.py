@@ -5,11 +5,10 @@ picked with Enter), "Рекомендации" pressed with Enter, the recommend
 keyboard lands in, back with Esc to the answers as they were, and the About window opened from
 the menu with F10 and closed with Esc. A ring marks the control that has the focus."""
 
-import os
 import unittest
 
 from desktop import wait_until
-from symptra import Session, run_tests
+from symptra import Session, run_tests, sample_texts
 
 # Question 1 (four answers, "39 °C и выше" first) is answered in the opened list, questions 3
 # (three answers) and 5 (two answers) on the closed list; the first answer of each, the others
@@ -21,13 +20,6 @@ KEYS = {
 }
 MATCHING_TEXTS = [5, 11, 13, 15, 16]
 RING = (0, 0, 0)
-
-
-def sample_texts():
-    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], "textsFile.txt"),
-              encoding="utf-8") as file:
-        lines = file.read().splitlines()
-    return [lines[1 + 2 * i] for i in range(int(lines[0]))]
 
 
 def inside(field):

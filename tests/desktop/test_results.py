@@ -2,11 +2,10 @@
 """The user edition on the sample questionnaire: answers picked with the mouse in three lists,
 "Рекомендации", the recommendations copied out of the results box, and back to the questions."""
 
-import os
 import unittest
 
 from desktop import wait_until
-from symptra import NOTES_PLACE, MAIN_PAGE_TOP, Session, run_tests
+from symptra import NOTES_PLACE, MAIN_PAGE_TOP, Session, run_tests, sample_texts
 
 # Picking the first answer of questions 1 (39 °C and more), 3 (cough with phlegm) and 5 (runny
 # nose) and leaving the others at their last answers matches, by the sample's conditions, texts
@@ -14,14 +13,6 @@ from symptra import NOTES_PLACE, MAIN_PAGE_TOP, Session, run_tests
 # 16 (no conditions), in file order.
 PICKS = {0: 0, 2: 0, 4: 0}
 MATCHING_TEXTS = [5, 11, 13, 15, 16]
-
-
-def sample_texts():
-    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], "textsFile.txt"),
-              encoding="utf-8") as file:
-        lines = file.read().splitlines()
-    count = int(lines[0])
-    return [lines[1 + 2 * i] for i in range(count)]
 
 
 class ResultsOnTheDesktop(unittest.TestCase):

@@ -37,20 +37,7 @@ except ImportError:
     sys.exit(77)
 
 from desktop import wait_until
-from symptra import Session, run_tests
-
-
-def sample_questions():
-    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], "List.txt"), encoding="utf-8") as file:
-        lines = file.read().splitlines()
-    return [lines[1 + 2 * i] for i in range(int(lines[0]))]
-
-
-def sample_texts():
-    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], "textsFile.txt"),
-              encoding="utf-8") as file:
-        lines = file.read().splitlines()
-    return [lines[1 + 2 * i] for i in range(int(lines[0]))]
+from symptra import Session, run_tests, sample_questions, sample_texts
 
 
 class AccessibilityBus:

@@ -3,6 +3,7 @@
 #include "messages.h"
 
 #include <QShowEvent>
+#include <QWidget>
 
 void WindowShowing::handle(QWidget* window, const QShowEvent* event,
                            const std::function<void()>& showHandler)
@@ -11,4 +12,11 @@ void WindowShowing::handle(QWidget* window, const QShowEvent* event,
         return;
     RunGuarded(showHandler);
     centring_.centre(window);
+}
+
+void ShowInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -20,3 +20,6 @@ public:
 private:
     FirstShowCentring centring_;
 };
+
+// Shows a window in front of the others, with the focus, as a window the user opens comes up.
+void ShowInFront(QWidget* window);
