@@ -1,0 +1,1 @@
+// Saving and reading what only Windows has.
