@@ -1,0 +1,317 @@
+// The steps of savesystem.h with Windows calls. The sharing rules are CreateFileW's share modes:
+// a reader shares a file with other readers only and a save holds it shared with nobody, so
+// each finds the other's open refused as a sharing violation, error 32 straight from the system.
+// A folder's lock is a file of its own in that folder, open in one process at a time and
+// deleted by the system when its handle goes, also when the process is killed; a writer's sign
+// of life is a lock on one byte of its file, which also ends with the process.
+
+#include "savesystem.h"
+
+#include "systemerror.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace savesystem {
+
+namespace {
+
+constexpr wchar_t FolderLockName[] = L".symptra-lock";
+// The byte of a file that its writer locks: far beyond any questionnaire, so that readers of
+// the file never meet it, and within 32 bits, where every file system keeps byte locks.
+constexpr DWORD WriterByte = 0x7FFFFFFE;
+
+HANDLE handleOf(const Handle& handle)
+{
+    return reinterpret_cast<HANDLE>(handle.native());
+}
+
+Handle adopt(HANDLE handle)
+{
+    return handle == INVALID_HANDLE_VALUE ? Handle()
+                                          : Handle(reinterpret_cast<std::intptr_t>(handle));
+}
+
+bool lockWriterByte(HANDLE file)
+{
+    OVERLAPPED at{};
+    at.Offset = WriterByte;
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+}
+
+BY_HANDLE_FILE_INFORMATION informationOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(file, &information))
+        throw LastSystemError();
+    return information;
+}
+
+bool isMissing(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY || error == ERROR_BAD_PATHNAME;
+}
+
+} // namespace
+
+void Handle::reset() noexcept
+{
+    if (native_ != Invalid)
+        CloseHandle(reinterpret_cast<HANDLE>(native_));
+    native_ = Invalid;
+}
+
+void Handle::close()
+{
+    const auto handle = reinterpret_cast<HANDLE>(std::exchange(native_, Invalid));
+    if (handle != INVALID_HANDLE_VALUE && !CloseHandle(handle))
+        throw LastSystemError();
+}
+
+Handle OpenForReading(const std::filesystem::path& file)
+{
+    // Shared with readers only: a save in another copy of the program is refused while this one
+    // reads, and this one while a save holds the file. A folder cannot be opened so (5).
+    Handle handle = adopt(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle)
+        throw LastSystemError();
+    // A device's name (CON, a pipe) opens as well.
+    if (GetFileType(handleOf(handle)) != FILE_TYPE_DISK)
+        throw IoError(5);
+    return handle;
+}
+
+Handle TryLockFolder(const std::filesystem::path& folder)
+{
+    const std::filesystem::path lockFile = folder / FolderLockName;
+    Handle lock =
+        adopt(CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (lock)
+        return lock;
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION)
+        return {};
+    if (error == ERROR_ACCESS_DENIED) {
+        // A lock file that its holder has just let go of is still there until it is deleted.
+        if (GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return {};
+        // A folder that may not be written cannot be locked: handed back unlocked.
+        Handle unlocked =
+            adopt(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!unlocked)
+            throw LastSystemError();
+        return unlocked;
+    }
+    throw SystemError(error);
+}
+
+Handle CreateNew(const std::filesystem::path& file)
+{
+    // Readable and renamable by others while it is written: a finisher reads a marker, and a
+    // marker is put in place while its writer holds it.
+    Handle handle = adopt(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return {};
+        throw SystemError(error);
+    }
+    // Nobody else can have the new file open yet; without byte locks it merely never counts as
+    // left.
+    lockWriterByte(handleOf(handle));
+    return handle;
+}
+
+bool WriterGone(const Handle& file)
+{
+    return lockWriterByte(handleOf(file));
+}
+
+Handle OpenRegular(const std::filesystem::path& file)
+{
+    Handle handle = adopt(CreateFileW(
+        file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle || GetFileType(handleOf(handle)) != FILE_TYPE_DISK)
+        return {};
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handleOf(handle), &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return {};
+    return handle;
+}
+
+Handle HoldForReplacing(const std::filesystem::path& file)
+{
+    // Shared with nobody: readers and other saves are refused with 32 meanwhile. A folder of
+    // that name cannot be opened so (5).
+    Handle handle = adopt(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return {};
+        throw SystemError(error);
+    }
+    if (GetFileType(handleOf(handle)) != FILE_TYPE_DISK)
+        throw IoError(5);
+    // A read-only file is one the user made so on purpose.
+    if (informationOf(handleOf(handle)).dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        throw IoError(5);
+    return handle;
+}
+
+void CheckFolderForSaving(const std::filesystem::path& folder)
+{
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (isMissing(error))
+            throw IoError(3);
+        throw SystemError(error);
+    }
+    // The read-only attribute of a folder means nothing for its files; a folder that may not be
+    // written refuses the temporary file (5).
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw IoError(3);
+}
+
+void TakeOverOwnerAndMode(const Handle&, const Handle&)
+{
+    // ReplaceHeld replaces with ReplaceFileW, which gives the new file the attributes and the
+    // security of the file it replaces.
+}
+
+void WriteAll(const Handle& file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), INT_MAX));
+        DWORD written = 0;
+        if (!WriteFile(handleOf(file), bytes.data(), chunk, &written, nullptr))
+            throw LastSystemError();
+        bytes.remove_prefix(written);
+    }
+}
+
+std::string ReadAll(const Handle& file)
+{
+    LARGE_INTEGER size{};
+    std::string bytes;
+    // One byte more than the file has now, so that its end is seen without growing.
+    bytes.resize(GetFileSizeEx(handleOf(file), &size) && size.QuadPart > 0
+                     ? static_cast<std::size_t>(size.QuadPart) + 1
+                     : 4096);
+    std::size_t done = 0;
+    while (true) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const auto room = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, INT_MAX));
+        DWORD got = 0;
+        if (!ReadFile(handleOf(file), bytes.data() + done, room, &got, nullptr))
+            throw LastSystemError();
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void Flush(const Handle& file)
+{
+    if (!FlushFileBuffers(handleOf(file)))
+        throw LastSystemError();
+}
+
+void FlushFolder(const std::filesystem::path&) noexcept
+{
+    // Every rename is written through to the disk (MOVEFILE_WRITE_THROUGH, ReplaceFileW).
+}
+
+void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw LastSystemError();
+}
+
+void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held)
+{
+    const bool existed = static_cast<bool>(held);
+    // Windows replaces no file that is open, ours included.
+    held.reset();
+    if (!existed) {
+        Replace(from, to);
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path absoluteFrom = std::filesystem::absolute(from, error);
+    const std::filesystem::path absoluteTo = std::filesystem::absolute(to, error);
+    if (error)
+        throw IoError(3);
+    if (ReplaceFileW(absoluteTo.c_str(), absoluteFrom.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return;
+    const DWORD failure = GetLastError();
+    // Without a backup name, this failure means that the old file is gone and the new one is
+    // still under its temporary name: it is put in place by name, or the save is lost.
+    // ReplaceFileW also fails where it is not supported (some network shares); a rename then.
+    if (failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT || failure == ERROR_FILE_NOT_FOUND ||
+        failure == ERROR_INVALID_FUNCTION || failure == ERROR_NOT_SUPPORTED) {
+        Replace(from, to);
+        return;
+    }
+    throw SystemError(failure);
+}
+
+bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING a rename fails when the name is taken, whatever takes it.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+        (error == ERROR_ACCESS_DENIED && GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES))
+        return false;
+    throw SystemError(error);
+}
+
+void Remove(const std::filesystem::path& file) noexcept
+{
+    DeleteFileW(file.c_str());
+}
+
+FileId IdOf(const Handle& file)
+{
+    const BY_HANDLE_FILE_INFORMATION information = informationOf(handleOf(file));
+    return {information.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                information.nFileIndexLow};
+}
+
+std::optional<FileId> IdOfEntry(const std::filesystem::path& name)
+{
+    // No access asked but the attributes: no share mode refuses it, and a link is not followed.
+    const Handle entry = adopt(
+        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!entry)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handleOf(entry), &information))
+        return std::nullopt;
+    return FileId{information.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                      information.nFileIndexLow};
+}
+
+} // namespace savesystem
