@@ -61,11 +61,13 @@ std::vector<CodePageCase> CasesOfTheLocale()
     return cases;
 }
 
-TEST(LocaleCodePage, IsOneThatTheseTestsKnow)
+TEST(LocaleCodePage, IsTheOneOfThisSystem)
 {
-    EXPECT_FALSE(CasesOfTheLocale().empty())
+    ASSERT_FALSE(CasesOfTheLocale().empty())
         << "SYMPTRA_CODE_PAGE (\"" << ExpectedCodePage()
         << "\") names none of CP1251, CP1252, UTF-8: CTest sets it";
+    SetCodePageFromLocale();
+    EXPECT_EQ(CodePage(), ExpectedCodePage());
 }
 
 class LocaleCodePageFiles : public testing::TestWithParam<CodePageCase> {

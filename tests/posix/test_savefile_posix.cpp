@@ -3,6 +3,7 @@
 
 #include "childprocess.h"
 #include "interruptedsave.h"
+#include "questionnaire.h"
 #include "savetesttools.h"
 #include "textreader.h"
 
@@ -133,6 +134,29 @@ TEST(LeftTemporaries, ALinkNamedLikeOneStays)
     EXPECT_EQ(FolderEntries(dir.path()),
               (std::set<std::string>{"List.txt", ".c.symptra-link.tmp"}));
     EXPECT_TRUE(fs::is_symlink(dir / ".c.symptra-link.tmp"));
+}
+
+// A saver removes its marker only while it is still its own. (Windows replaces no file that is
+// open, so there nobody can put another marker in the place of one whose saver holds it.)
+TEST(PairSave, RemovesOnlyItsOwnMarker)
+{
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt");
+    const fs::path marker = dir / ".symptra-save";
+    QuestionnaireSave save([&](PairStep step) {
+        if (step == PairStep::FirstRenamed) {
+            WriteBytes(dir / "other", "another marker");
+            fs::rename(dir / "other", marker);
+        }
+    });
+    save.openList(listFile);
+    save.openTexts(textsFile);
+    save.commit(NewQuests, NewTexts);
+    EXPECT_EQ(ReadBytes(marker), "another marker");
+    questList quests;
+    ReadQuestList(quests, listFile);
+    EXPECT_EQ(quests, NewQuests);
 }
 
 // Every case with a symbolic link to the file outside planted under a temporary file's name,

@@ -39,8 +39,8 @@ std::wstring wideOf(const std::string& utf8)
 {
     if (utf8.empty())
         return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                           nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
                           size);
@@ -54,8 +54,8 @@ std::string utf8Of(std::wstring_view wide)
     const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                                            nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                          size, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                          nullptr, nullptr);
     return utf8;
 }
 
@@ -127,8 +127,8 @@ ChildProcess::ChildProcess(const std::string& scenario, const ScenarioArgs& args
     ::SetHandleInformation(childOutput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
 
     const std::wstring program = thisExecutable();
-    std::wstring commandLine = quoted(program) + L' ' + wideOf(ScenarioSwitch) + L' ' +
-                               quoted(wideOf(scenario));
+    std::wstring commandLine =
+        quoted(program) + L' ' + wideOf(ScenarioSwitch) + L' ' + quoted(wideOf(scenario));
     for (const std::string& argument : args)
         commandLine += L' ' + quoted(wideOf(argument));
 
