@@ -59,9 +59,8 @@ public:
     // The system's id of the process, which may be reused once it is over.
     long id() const;
 
-    struct System; // the system's handles, in posix/ or windows/
-
 private:
+    struct System; // the system's handles, in posix/ or windows/
     std::size_t readSome(char* buffer, std::size_t size); // 0 at the end of the output
 
     std::unique_ptr<System> system_;
