@@ -122,12 +122,7 @@ std::optional<RenameList> parseMarker(const std::filesystem::path& folder, const
 // A temporary file as a saver leaves it: a regular file of one name only, or none at all.
 bool isTemporaryOrGone(const std::filesystem::path& file)
 {
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return true;
-    return !error && status.type() == std::filesystem::file_type::regular &&
-           std::filesystem::hard_link_count(file, error) == 1 && !error;
+    return savesystem::KindOf(file) != savesystem::EntryKind::Other;
 }
 
 // Does the renames of the marker in folder if its saver is gone and it is one of ours.
@@ -163,7 +158,7 @@ void finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& s
             steps(i == 0 ? PairStep::FirstRenamed : PairStep::SecondRenamed);
     }
     savesystem::FlushFolder(folder);
-    if (savesystem::IdOfEntry(marker) == savesystem::IdOf(file))
+    if (savesystem::NameHolds(marker, file))
         savesystem::Remove(marker);
     savesystem::FlushFolder(folder);
 }
@@ -286,7 +281,7 @@ void SaveMarker::remove() noexcept
     // Both files are in place whatever happens here: a marker left behind names temporary files
     // that no longer exist, and the next finisher merely removes it.
     try {
-        if (savesystem::IdOfEntry(marker_) == savesystem::IdOf(file_)) {
+        if (savesystem::NameHolds(marker_, file_)) {
             savesystem::Remove(marker_);
             savesystem::FlushFolder(FolderOf(marker_));
         }

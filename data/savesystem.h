@@ -105,8 +105,14 @@ void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path&
 bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
 void Remove(const std::filesystem::path& file) noexcept;
 
-FileId IdOf(const Handle& file);
 // The identity of what a name holds, a symbolic link itself included; none for a free name.
 std::optional<FileId> IdOfEntry(const std::filesystem::path& name);
+// Whether a name still holds, a symbolic link not followed, the very file that file has open.
+bool NameHolds(const std::filesystem::path& name, const Handle& file);
+
+// What a name holds, a symbolic link not followed: nothing; a regular file that has no other
+// name; or anything else (a link, a folder, a file with a second name, what cannot be told).
+enum class EntryKind { None, LoneRegularFile, Other };
+EntryKind KindOf(const std::filesystem::path& name);
 
 } // namespace savesystem

@@ -19,7 +19,7 @@ cmake --build --preset windows
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 # Wine's server and its services are started before CTest, with their output elsewhere: started
 # by the first test, they would hold CTest's output pipe and every test would wait for them.
-wineserver -p
+wineserver -p 2>/dev/null || true # one that runs already will do
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i </dev/null >/dev/null 2>&1
 ctest --preset windows -j2

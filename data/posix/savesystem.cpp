@@ -239,20 +239,30 @@ void Remove(const std::filesystem::path& file) noexcept
     ::unlink(file.c_str());
 }
 
-FileId IdOf(const Handle& file)
-{
-    struct stat st;
-    if (::fstat(fdOf(file), &st) != 0)
-        throw IoError::fromErrno(errno);
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 std::optional<FileId> IdOfEntry(const std::filesystem::path& name)
 {
     struct stat st;
     if (::lstat(name.c_str(), &st) != 0)
         return std::nullopt;
     return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool NameHolds(const std::filesystem::path& name, const Handle& file)
+{
+    struct stat opened;
+    if (::fstat(fdOf(file), &opened) != 0)
+        throw IoError::fromErrno(errno);
+    const auto named = IdOfEntry(name);
+    return named && *named == FileId{static_cast<std::uint64_t>(opened.st_dev),
+                                     static_cast<std::uint64_t>(opened.st_ino)};
+}
+
+EntryKind KindOf(const std::filesystem::path& name)
+{
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0)
+        return errno == ENOENT ? EntryKind::None : EntryKind::Other;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 ? EntryKind::LoneRegularFile : EntryKind::Other;
 }
 
 } // namespace savesystem

@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -116,7 +118,8 @@ Handle CreateNew(const std::filesystem::path& file)
 {
     // Readable and renamable by others while it is written: a finisher reads a marker, and a
     // marker is put in place while its writer holds it.
-    Handle handle = adopt(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+    // Its writer may give it the access list of the file it replaces (WRITE_DAC).
+    Handle handle = adopt(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC,
                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle) {
@@ -185,10 +188,30 @@ void CheckFolderForSaving(const std::filesystem::path& folder)
         throw IoError(3);
 }
 
-void TakeOverOwnerAndMode(const Handle&, const Handle&)
+void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced)
 {
-    // ReplaceHeld replaces with ReplaceFileW, which gives the new file the attributes and the
-    // security of the file it replaces.
+    // The attributes (hidden, system, archive, ...); a read-only file is never replaced, so
+    // that one never comes over.
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes =
+        informationOf(handleOf(replaced)).dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(handleOf(newFile), FileBasicInfo, &basic, sizeof basic))
+        throw LastSystemError();
+    // Who may do what with the file: its access list, as the owner (the saver, who created the
+    // new file) may set it; a file system without access lists has none to copy.
+    PACL access = nullptr;
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (GetSecurityInfo(handleOf(replaced), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                        nullptr, &access, nullptr, &security) != ERROR_SUCCESS)
+        return;
+    const DWORD copied =
+        SetSecurityInfo(handleOf(newFile), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                        nullptr, access, nullptr);
+    LocalFree(security);
+    if (copied != ERROR_SUCCESS)
+        throw SystemError(copied);
 }
 
 void WriteAll(const Handle& file, std::string_view bytes)
@@ -234,7 +257,7 @@ void Flush(const Handle& file)
 
 void FlushFolder(const std::filesystem::path&) noexcept
 {
-    // Every rename is written through to the disk (MOVEFILE_WRITE_THROUGH, ReplaceFileW).
+    // Every rename is written through to the disk (MOVEFILE_WRITE_THROUGH).
 }
 
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -245,31 +268,11 @@ void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
 
 void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held)
 {
-    const bool existed = static_cast<bool>(held);
-    // Windows replaces no file that is open, ours included.
+    // Windows replaces no file that is open, ours included. The rename is one step of the file
+    // system; ReplaceFileW is not (Wine's moves the old file aside under a name of its own
+    // first, and a save killed then leaves no file of the target's name).
     held.reset();
-    if (!existed) {
-        Replace(from, to);
-        return;
-    }
-    std::error_code error;
-    const std::filesystem::path absoluteFrom = std::filesystem::absolute(from, error);
-    const std::filesystem::path absoluteTo = std::filesystem::absolute(to, error);
-    if (error)
-        throw IoError(3);
-    if (ReplaceFileW(absoluteTo.c_str(), absoluteFrom.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return;
-    const DWORD failure = GetLastError();
-    // Without a backup name, this failure means that the old file is gone and the new one is
-    // still under its temporary name: it is put in place by name, or the save is lost.
-    // ReplaceFileW also fails where it is not supported (some network shares); a rename then.
-    if (failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT || failure == ERROR_FILE_NOT_FOUND ||
-        failure == ERROR_INVALID_FUNCTION || failure == ERROR_NOT_SUPPORTED) {
-        Replace(from, to);
-        return;
-    }
-    throw SystemError(failure);
+    Replace(from, to);
 }
 
 bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -289,29 +292,60 @@ void Remove(const std::filesystem::path& file) noexcept
     DeleteFileW(file.c_str());
 }
 
-FileId IdOf(const Handle& file)
+namespace {
+
+// What a name holds, opened for its attributes only: no share mode refuses that, and a link is
+// not followed.
+Handle openEntry(const std::filesystem::path& name)
 {
-    const BY_HANDLE_FILE_INFORMATION information = informationOf(handleOf(file));
-    return {information.dwVolumeSerialNumber,
-            (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                information.nFileIndexLow};
+    return adopt(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
+
+std::uint64_t indexOf(const BY_HANDLE_FILE_INFORMATION& information)
+{
+    return (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+           information.nFileIndexLow;
+}
+
+} // namespace
 
 std::optional<FileId> IdOfEntry(const std::filesystem::path& name)
 {
-    // No access asked but the attributes: no share mode refuses it, and a link is not followed.
-    const Handle entry = adopt(
-        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!entry)
-        return std::nullopt;
+    const Handle entry = openEntry(name);
     BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(handleOf(entry), &information))
+    if (!entry || !GetFileInformationByHandle(handleOf(entry), &information))
         return std::nullopt;
-    return FileId{information.dwVolumeSerialNumber,
-                  (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                      information.nFileIndexLow};
+    return FileId{information.dwVolumeSerialNumber, indexOf(information)};
+}
+
+bool NameHolds(const std::filesystem::path& name, const Handle& file)
+{
+    const BY_HANDLE_FILE_INFORMATION opened = informationOf(handleOf(file));
+    const auto named = IdOfEntry(name);
+    // Wine tells no volume for a handle whose file was renamed since it was opened; the name
+    // lies in the folder the file was created in, so its volume is that one.
+    return named && named->file == indexOf(opened) &&
+           (opened.dwVolumeSerialNumber == 0 || named->device == opened.dwVolumeSerialNumber);
+}
+
+EntryKind KindOf(const std::filesystem::path& name)
+{
+    const Handle entry = openEntry(name);
+    if (!entry) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::None
+                                                                              : EntryKind::Other;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handleOf(entry), &information) ||
+        (information.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        information.nNumberOfLinks != 1)
+        return EntryKind::Other;
+    return EntryKind::LoneRegularFile;
 }
 
 } // namespace savesystem
