@@ -4,8 +4,9 @@
 // executable starts itself again with the name of a scenario and its arguments; its main (in
 // childprocess.cpp) runs GoogleTest unless the first argument asks for a scenario. A scenario
 // is a named function of string arguments (paths as UTF-8) that returns the child's exit code
-// (one that throws says why on its output and ends with 99); it talks to the test through its standard input and output, one line at a time. How a process
-// is started, waited for and killed is each system's own (posix/, windows/); the rest is shared.
+// (one that throws says why on its output and ends with 99); it talks to the test through its
+// standard input and output, one line at a time. How a process is started, waited for and
+// killed is each system's own (posix/, windows/); the rest is shared.
 
 #include <filesystem>
 #include <initializer_list>
