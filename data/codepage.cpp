@@ -1,13 +1,10 @@
 #include "codepage.h"
 
-#include "iconvcodec.h"
+#include "codepagecodec.h"
 #include "textcodec.h"
 #include "utf8.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
-#include <clocale>
 #include <memory>
 #include <stdexcept>
 
@@ -39,13 +36,31 @@ bool isUtf8Name(const std::string& name)
 }
 
 // One pair of converters per thread, opened again only when the code page changes.
-IconvCodec& codec()
+CodePageCodec& codec()
 {
-    thread_local std::unique_ptr<IconvCodec> cached;
+    thread_local std::unique_ptr<CodePageCodec> cached;
     const std::string& name = setting().name;
     if (!cached || cached->name() != name)
-        cached = std::make_unique<IconvCodec>(name);
+        cached = std::make_unique<CodePageCodec>(name);
     return *cached;
+}
+
+// Numbers, separators and line ends are written and read as ASCII bytes, so a code page must
+// hold ASCII as ASCII (every code page of a locale does; UTF-16 or EBCDIC do not).
+bool usable(const std::string& codePage)
+{
+    if (!CodePageCodec::known(codePage))
+        return false;
+    CodePageCodec codec(codePage);
+    for (char16_t c = 1; c < 0x80; ++c) {
+        std::string bytes;
+        codec.encode(bytes, std::u16string_view(&c, 1));
+        std::u16string back;
+        codec.decode(back, bytes);
+        if (bytes != std::string(1, static_cast<char>(c)) || back != std::u16string(1, c))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -56,19 +71,16 @@ void SetCodePage(const std::string& name)
         setting() = {"UTF-8", true};
         return;
     }
-    if (!IconvCodec::available(name))
+    if (!usable(name))
         throw std::invalid_argument("unknown code page " + name);
     setting() = {name, false};
 }
 
 void SetCodePageFromLocale()
 {
-    std::setlocale(LC_ALL, "");
-    const char* codeset = nl_langinfo(CODESET);
-    const std::string name = codeset ? codeset : "";
+    const std::string name = LocaleCodePage();
     // A C or POSIX locale names plain ASCII; its files are taken as UTF-8, which ASCII is part of.
-    if (name.empty() || name == "ANSI_X3.4-1968" || upper(name) == "ASCII" ||
-        !IconvCodec::available(name)) {
+    if (name.empty() || upper(name) == "ASCII" || !usable(name)) {
         SetCodePage("UTF-8");
         return;
     }

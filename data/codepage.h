@@ -8,7 +8,7 @@
 #include <string_view>
 
 void SetCodePageFromLocale();
-void SetCodePage(const std::string& name); // an iconv name such as "UTF-8" or "CP1251"
+void SetCodePage(const std::string& name); // a name such as "UTF-8" or "CP1251"
 const std::string& CodePage();
 // Bytes that are not valid in the code page read as U+FFFD; a character that it cannot
 // hold is written as "?".

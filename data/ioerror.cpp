@@ -61,8 +61,10 @@ IoError IoError::fromErrno(int error)
     case EINVAL:
         return IoError(87);
     case ENOSPC:
-    case EDQUOT:
     case EFBIG:
+#ifdef EDQUOT // a full quota, where the C library knows quotas
+    case EDQUOT:
+#endif
         return IoError(112);
     default:
         return IoError(error);

@@ -48,7 +48,7 @@ SaveFile::SaveFile(const std::filesystem::path& target, const SaveFile* sameSave
         savesystem::Handle lock = savesystem::TryLockFolder(folder_);
         if (!lock)
             throw IoError(32);
-        folderId_ = savesystem::IdOf(lock);
+        folderId_ = id;
         folderLock_ = std::make_shared<savesystem::Handle>(std::move(lock));
         // A save of two files that died half-way is finished before anything new is written;
         // left alone, its renames would later undo this save.
@@ -63,7 +63,7 @@ SaveFile::SaveFile(const std::filesystem::path& target, const SaveFile* sameSave
     removal.keep();
     temporary_ = temporary.path;
     temporaryFile_ = std::move(temporary.handle);
-    out_.file_ = static_cast<int>(temporaryFile_.native());
+    out_.file_ = &temporaryFile_;
 }
 
 SaveFile::~SaveFile()
@@ -80,7 +80,7 @@ void SaveFile::unlock() noexcept
 void SaveFile::discard() noexcept
 {
     temporaryFile_.reset();
-    out_.file_ = -1;
+    out_.file_ = nullptr;
     if (!temporary_.empty()) {
         savesystem::Remove(temporary_);
         temporary_.clear();
@@ -94,7 +94,7 @@ void SaveFile::finishTemporary()
         throw std::logic_error("SaveFile used after its commit");
     out_.passOn();
     savesystem::Flush(temporaryFile_);
-    out_.file_ = -1;
+    out_.file_ = nullptr;
     temporaryFile_.close();
 }
 
@@ -102,7 +102,7 @@ void SaveFile::commit()
 {
     try {
         finishTemporary();
-        savesystem::Replace(temporary_, destination_);
+        savesystem::ReplaceHeld(temporary_, destination_, held_);
     } catch (...) {
         discard();
         throw;
@@ -132,7 +132,7 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps
         if (marked)
             marker.emplace(first.folder_, renames);
         step(PairStep::MarkerPlaced);
-        savesystem::Replace(first.temporary_, first.destination_);
+        savesystem::ReplaceHeld(first.temporary_, first.destination_, first.held_);
     } catch (...) {
         if (marker)
             marker->remove();
@@ -146,7 +146,7 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps
     // place, so that whoever next reads or saves here finishes the pair if this rename fails.
     const std::filesystem::path secondTemporary = std::move(second.temporary_);
     second.temporary_.clear();
-    savesystem::Replace(secondTemporary, second.destination_);
+    savesystem::ReplaceHeld(secondTemporary, second.destination_, second.held_);
     step(PairStep::SecondRenamed);
 
     savesystem::FlushFolder(first.folder_);

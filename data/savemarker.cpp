@@ -23,6 +23,18 @@ constexpr std::string_view TemporarySuffix = ".tmp";
 constexpr std::size_t LongestTag = 32;
 constexpr std::size_t RandomTagLength = 12;
 
+// A bare file name as the marker stores it: UTF-8, whatever the system's own names are.
+std::string nameOf(const std::filesystem::path& file)
+{
+    const std::u8string name = file.filename().u8string();
+    return {name.begin(), name.end()};
+}
+
+std::filesystem::path pathOfName(std::string_view name)
+{
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 bool isTagCharacter(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -102,7 +114,7 @@ std::optional<RenameList> parseMarker(const std::filesystem::path& folder, const
             if (to.filename() == target)
                 return std::nullopt;
         }
-        renames.emplace_back(folder / temporary, folder / target);
+        renames.emplace_back(folder / pathOfName(temporary), folder / pathOfName(target));
     }
     return renames;
 }
@@ -110,18 +122,13 @@ std::optional<RenameList> parseMarker(const std::filesystem::path& folder, const
 // A temporary file as a saver leaves it: a regular file of one name only, or none at all.
 bool isTemporaryOrGone(const std::filesystem::path& file)
 {
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return true;
-    return !error && status.type() == std::filesystem::file_type::regular &&
-           std::filesystem::hard_link_count(file, error) == 1 && !error;
+    return savesystem::KindOf(file) != savesystem::EntryKind::Other;
 }
 
 // Does the renames of the marker in folder if its saver is gone and it is one of ours.
 void finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& steps)
 {
-    const std::filesystem::path marker = folder / MarkerName;
+    const std::filesystem::path marker = folder / pathOfName(MarkerName);
     const savesystem::Handle file = savesystem::OpenRegular(marker);
     if (!file || !savesystem::WriterGone(file))
         return;
@@ -143,16 +150,15 @@ void finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& s
     } catch (const IoError&) {
         return;
     }
-    bool first = true;
-    for (const auto& [from, to] : *renames) {
+    for (std::size_t i = 0; i < renames->size(); ++i) {
+        const auto& [from, to] = (*renames)[i];
         if (savesystem::IdOfEntry(from))
-            savesystem::Replace(from, to);
+            savesystem::ReplaceHeld(from, to, held[i]);
         if (steps)
-            steps(first ? PairStep::FirstRenamed : PairStep::SecondRenamed);
-        first = false;
+            steps(i == 0 ? PairStep::FirstRenamed : PairStep::SecondRenamed);
     }
     savesystem::FlushFolder(folder);
-    if (savesystem::IdOfEntry(marker) == savesystem::IdOf(file))
+    if (savesystem::NameHolds(marker, file))
         savesystem::Remove(marker);
     savesystem::FlushFolder(folder);
 }
@@ -166,7 +172,7 @@ void removeLeftTemporaries(const std::filesystem::path& folder)
     if (error)
         return;
     for (const auto& entry : entries) {
-        if (!temporaryTag(entry.path().filename().native()) || !isTemporaryOrGone(entry.path()))
+        if (!temporaryTag(nameOf(entry.path())) || !isTemporaryOrGone(entry.path()))
             continue;
         const savesystem::Handle file = savesystem::OpenRegular(entry.path());
         if (file && savesystem::WriterGone(file))
@@ -196,7 +202,7 @@ TemporaryFile CreateTemporaryFor(const std::filesystem::path& target)
     // A taken name is only ever someone else's file: another one is drawn.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path path =
-            FolderOf(target) / temporaryName(target.filename().native(), randomTag());
+            FolderOf(target) / pathOfName(temporaryName(nameOf(target), randomTag()));
         if (savesystem::Handle handle = savesystem::CreateNew(path))
             return {path, std::move(handle)};
     }
@@ -209,8 +215,8 @@ bool MarkerCanName(const RenameList& renames)
         return false;
     std::vector<std::string> targets;
     for (const auto& [from, to] : renames) {
-        const std::string target = to.filename().native();
-        if (!isDataFile(target) || !isTemporaryOf(from.filename().native(), target) ||
+        const std::string target = nameOf(to);
+        if (!isDataFile(target) || !isTemporaryOf(nameOf(from), target) ||
             std::find(targets.begin(), targets.end(), target) != targets.end())
             return false;
         targets.push_back(target);
@@ -233,7 +239,7 @@ void FinishInterruptedSave(const std::filesystem::path& folder, const PairSteps&
 
 void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept
 {
-    if (!savesystem::IdOfEntry(folder / MarkerName))
+    if (!savesystem::IdOfEntry(folder / pathOfName(MarkerName)))
         return;
     try {
         FinishInterruptedSave(folder);
@@ -243,12 +249,12 @@ void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept
 }
 
 SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& renames)
-    : marker_(folder / MarkerName)
+    : marker_(folder / pathOfName(MarkerName))
 {
     std::string bytes(MarkerHeader);
     for (const auto& [from, to] : renames) {
-        bytes.append(from.filename().native()).push_back('\0');
-        bytes.append(to.filename().native()).push_back('\0');
+        bytes.append(nameOf(from)).push_back('\0');
+        bytes.append(nameOf(to)).push_back('\0');
     }
     // Written whole under a name of its own, then put in place: a finisher never sees half a
     // marker. Its handle goes with it and tells finishers that this saver is at work.
@@ -275,7 +281,7 @@ void SaveMarker::remove() noexcept
     // Both files are in place whatever happens here: a marker left behind names temporary files
     // that no longer exist, and the next finisher merely removes it.
     try {
-        if (savesystem::IdOfEntry(marker_) == savesystem::IdOf(file_)) {
+        if (savesystem::NameHolds(marker_, file_)) {
             savesystem::Remove(marker_);
             savesystem::FlushFolder(FolderOf(marker_));
         }

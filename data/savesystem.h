@@ -1,10 +1,11 @@
 #pragma once
 
-// The operating system's part in replacing files safely: the few steps that the rules of
-// savefile.cpp and savemarker.cpp take from it, and nothing else. Those rules (which names are
-// acceptable, what the marker holds, the order of the steps) are the same everywhere;
-// savesystem_posix.cpp implements the steps with POSIX calls, and another system gets a file of
-// its own beside it. Every failure throws IoError (ioerror.h) unless said otherwise.
+// The operating system's part in the program's files: opening them under the sharing rules and
+// replacing them safely, the few steps that the rules of textreader.cpp, savefile.cpp and
+// savemarker.cpp take from it, and nothing else. Those rules (which names are acceptable, what
+// the marker holds, the order of the steps) are the same everywhere; posix/savesystem.cpp and
+// windows/savesystem.cpp implement the steps with each system's own calls. Every failure throws
+// IoError (ioerror.h) unless said otherwise.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +17,7 @@
 namespace savesystem {
 
 // An open file or folder, closed when it goes. native() is the system's own handle (a file
-// descriptor here), for the writer that fills a temporary file.
+// descriptor or a Windows HANDLE).
 class Handle {
 public:
     Handle() = default;
@@ -51,6 +52,11 @@ struct FileId {
     std::uint64_t file = 0;
     bool operator==(const FileId&) const = default;
 };
+
+// A text file of the program opened for reading and shared with other readers only, so that a
+// copy of the program saving it meanwhile is refused: 2 when there is no such file, 3 when its
+// folder does not exist, 5 for a folder, a pipe or a device, 32 while a save holds it.
+Handle OpenForReading(const std::filesystem::path& file);
 
 // The lock of a folder, held by a save from its first temporary file to its last rename and by
 // whoever finishes an interrupted save there. Empty when another process holds it. Where the
@@ -91,12 +97,22 @@ void FlushFolder(const std::filesystem::path& folder) noexcept;
 
 // Puts from in the place of to, in one step.
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Replace for a file held with HoldForReplacing (or for a free name, held empty); held is let go
+// as late as the system allows: after the rename where an open file can be replaced, just before
+// it where it cannot.
+void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held);
 // Like Replace, but only into a free name: false, and nothing done, when to exists.
 bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
 void Remove(const std::filesystem::path& file) noexcept;
 
-FileId IdOf(const Handle& file);
 // The identity of what a name holds, a symbolic link itself included; none for a free name.
 std::optional<FileId> IdOfEntry(const std::filesystem::path& name);
+// Whether a name still holds, a symbolic link not followed, the very file that file has open.
+bool NameHolds(const std::filesystem::path& name, const Handle& file);
+
+// What a name holds, a symbolic link not followed: nothing; a regular file that has no other
+// name; or anything else (a link, a folder, a file with a second name, what cannot be told).
+enum class EntryKind { None, LoneRegularFile, Other };
+EntryKind KindOf(const std::filesystem::path& name);
 
 } // namespace savesystem

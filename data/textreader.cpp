@@ -1,22 +1,15 @@
 #include "textreader.h"
 
-#include "fdio.h"
 #include "integerparse.h"
 #include "interruptedsave.h"
 #include "ioerror.h"
 #include "savemarker.h"
 #include "textcodec.h"
-#include "uniquefd.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -28,55 +21,24 @@ bool isBlank(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
-bool isDirectory(const std::filesystem::path& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 TextReader::TextReader(const std::filesystem::path& file)
 {
-    const std::filesystem::path folder = FolderOf(file);
     // A save of this file puts its marker beside the file the link names, if it is one.
     FinishInterruptedSaveIfMarked(FolderOf(SavedFileOf(file)));
-
-    // Non-blocking, so that a pipe of that name cannot hang the program; it is refused below.
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd) {
-        const int error = errno;
-        // A file in a folder that does not exist is a wrong name, not a missing file.
-        if (error == ENOENT && !isDirectory(folder))
-            throw IoError(3);
-        throw IoError::fromErrno(error);
-    }
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        throw IoError::fromErrno(errno);
-    if (!S_ISREG(st.st_mode))
-        throw IoError(5);
-    // Shared, so that a save in another copy of the program is refused while this one reads.
-    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
-        throw IoError::fromErrno(errno);
-
-    bytes_ = ReadAll(fd.get(), static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+    savesystem::Handle opened = savesystem::OpenForReading(file);
+    bytes_ = savesystem::ReadAll(opened);
     if (const auto end = bytes_.find(CtrlZ); end != std::string::npos)
         bytes_.resize(end);
-    fd_ = fd.release();
+    file_ = std::move(opened);
 }
 
-TextReader::~TextReader()
-{
-    close();
-}
+TextReader::~TextReader() = default;
 
 void TextReader::close()
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    file_.reset();
 }
 
 bool TextReader::atEnd() const

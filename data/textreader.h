@@ -5,6 +5,8 @@
 // Ctrl-Z ending the file. A reader holds a shared lock while it is open, so that a copy of the
 // program saving the file meanwhile is refused (error 32) rather than read half-written.
 
+#include "savesystem.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,6 +38,6 @@ public:
 private:
     std::string bytes_;
     std::size_t pos_ = 0;
-    int fd_ = -1;
+    savesystem::Handle file_;
     std::string withoutCr_; // a line that held a lone CR
 };

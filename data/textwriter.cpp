@@ -1,6 +1,5 @@
 #include "textwriter.h"
 
-#include "fdio.h"
 #include "textcodec.h"
 
 #include <charconv>
@@ -44,12 +43,12 @@ void TextWriter::endLine()
 
 void TextWriter::passOnIfFull()
 {
-    if (file_ >= 0 && bytes_.size() >= BlockSize)
+    if (file_ && bytes_.size() >= BlockSize)
         passOn();
 }
 
 void TextWriter::passOn()
 {
-    WriteAll(file_, bytes_);
+    savesystem::WriteAll(*file_, bytes_);
     bytes_.clear();
 }

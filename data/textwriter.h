@@ -3,6 +3,8 @@
 // A text file of the program as it is written: in the code page, CR LF after every line, no
 // byte-order mark.
 
+#include "savesystem.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,5 +26,5 @@ private:
     void passOn(); // all of bytes() to the file
 
     std::string bytes_;
-    int file_ = -1;
+    const savesystem::Handle* file_ = nullptr; // the temporary file of a SaveFile
 };

@@ -1,15 +1,19 @@
 #include "fuzzfile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 
 namespace fuzz {
 
 namespace {
+
+[[noreturn]] void failOn(const std::filesystem::path& path, const char* step)
+{
+    std::fprintf(stderr, "%s: %s failed\n", path.string().c_str(), step);
+    std::abort();
+}
 
 class OwnFolder {
 public:
@@ -19,12 +23,14 @@ public:
         std::filesystem::path base = "/dev/shm";
         if (!std::filesystem::is_directory(base, error))
             base = std::filesystem::temp_directory_path();
-        std::string pattern = (base / "symptra-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::abort();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const auto candidate = base / ("symptra-fuzz-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate, error))
+                path_ = candidate;
         }
-        path_ = pattern;
+        if (path_.empty())
+            failOn(base, "making a folder");
     }
     ~OwnFolder()
     {
@@ -51,22 +57,11 @@ const std::filesystem::path& Folder()
 std::filesystem::path PutFile(const char* name, std::string_view bytes)
 {
     const std::filesystem::path file = Folder() / name;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::perror(file.c_str());
-        std::abort();
-    }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            std::perror(file.c_str());
-            std::abort();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    ::close(fd);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        failOn(file, "writing");
     return file;
 }
 

@@ -4,6 +4,7 @@
 # sets their options) and runs every test there too, where any report fails its test.
 # The fuzz corpora are replayed in both runs as the tests fuzz_*. First of all, every source must
 # be formatted with the project's .clang-format (cmake --build --preset ci --target format fixes it).
+# Last, the data layer is built for Windows and its tests run under Wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,5 @@ ctest --preset ci -j2
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j2
+
+bash scripts/test-windows.sh

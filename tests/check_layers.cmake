@@ -1,5 +1,6 @@
 # Checks what the layers include, as the build means them to be:
-#   data/    plain C++: its own headers, the standard and system libraries, no Qt;
+#   data/    plain C++: its own headers, the standard and system libraries, no Qt; the system
+#            parts in data/posix/ and data/windows/ also their own headers;
 #   ui/kit/  our toolkit layer over Qt: its own headers, Qt, the X library Qt runs on and the
 #            standard library; no window (Unit*.h, forms.h, ...), no data layer, nothing of app/.
 #
@@ -24,6 +25,8 @@ function(headers_of folder out_var)
 endfunction()
 
 headers_of("${SOURCE_DIR}/data" data_headers)
+headers_of("${SOURCE_DIR}/data/posix" posix_headers)
+headers_of("${SOURCE_DIR}/data/windows" windows_headers)
 headers_of("${SOURCE_DIR}/ui/kit" kit_headers)
 headers_of("${SOURCE_DIR}/ui" window_headers)
 headers_of("${SOURCE_DIR}/app" app_headers)
@@ -54,6 +57,11 @@ endfunction()
 
 check_layer(data "data layer" "${data_headers}" "${kit_headers};${window_headers};${app_headers}"
     "^Qt?[A-Z/]")
+# The data layer's system parts: each may include its own headers too, the shared files neither's.
+check_layer(data/posix "data layer" "${data_headers};${posix_headers}"
+    "${kit_headers};${window_headers};${app_headers}" "^Qt?[A-Z/]")
+check_layer(data/windows "data layer" "${data_headers};${windows_headers}"
+    "${kit_headers};${window_headers};${app_headers}" "^Qt?[A-Z/]")
 check_layer(ui/kit "toolkit layer" "${kit_headers}"
     "${data_headers};${window_headers};${app_headers}" "^(kit|\\.\\.)/")
 

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -34,12 +32,23 @@ inline fs::path Fixture(const std::string& name)
     return fs::path(SYMPTRA_FIXTURES) / "data" / name;
 }
 
-// Names of everything in a folder, hidden files included.
+// Names of everything in a folder, hidden files included, as UTF-8.
 inline std::set<std::string> FolderEntries(const fs::path& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace(name.begin(), name.end());
+    }
+    return names;
+}
+
+// The same while a save runs there: without the folder's lock file, which a save holds on
+// systems that lock a folder through a file in it, and which goes with the save.
+inline std::set<std::string> EntriesBesidesFolderLock(const fs::path& folder)
+{
+    std::set<std::string> names = FolderEntries(folder);
+    names.erase(".symptra-lock");
     return names;
 }
 
@@ -48,17 +57,26 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (fs::temp_directory_path() / "symptra-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        const char* const letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = "symptra-test-";
+            for (int i = 0; i < 12; ++i)
+                name += letters[random() % 36];
+            path_ = fs::temp_directory_path() / name;
+            if (fs::create_directory(path_))
+                return;
+        }
+        throw std::runtime_error("no free name for a temporary folder");
     }
     ~TempDir()
     {
         std::error_code error;
         for (auto it = fs::recursive_directory_iterator(path_, error);
              it != fs::recursive_directory_iterator(); it.increment(error))
-            ::chmod(it->path().c_str(), 0700);
+            if (!it->is_symlink(error))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
         fs::remove_all(path_, error);
     }
     TempDir(const TempDir&) = delete;

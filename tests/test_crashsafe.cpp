@@ -1,16 +1,12 @@
-// The editor's save killed at any moment: a helper process saves two large questionnaires in turn
+// The editor's save killed at any moment: another process saves two large questionnaires in turn
 // and is killed after delays spread over a few saves. Whatever moment the kill hits, the next
 // reading of the folder finds one of the two questionnaires whole, both files of the same one,
 // and the next save leaves nothing behind but the two files.
 
+#include "childprocess.h"
 #include "datatesttools.h"
 #include "ioerror.h"
 #include "savepairs.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <iostream>
@@ -19,8 +15,40 @@
 
 namespace {
 
-constexpr int Rounds = 40;
+// Each round starts other processes; the build asks for fewer where starting one is slow.
+constexpr int Rounds = SYMPTRA_PROCESS_ROUNDS;
 constexpr auto LongestDelay = std::chrono::milliseconds(50);
+
+// folder: the editor's save, over and over until it is killed, of the two questionnaires in
+// turn, saying "saving" as each save begins.
+int SaveLoop(const ScenarioArgs& args)
+{
+    const fs::path folder = PathFromUtf8(args.at(0));
+    const questList quests[2] = {BigQuests(0), BigQuests(1)};
+    const textList texts[2] = {BigTexts(0), BigTexts(1)};
+    for (int i = 0;; i = 1 - i) {
+        TellParent("saving");
+        SavePair(folder, quests[i], texts[i]);
+    }
+}
+
+// questionnaire (0 or 1), folder: once released, saves that questionnaire there; the exit code
+// is the save's error code.
+int SaveWhenReleased(const ScenarioArgs& args)
+{
+    const int pair = std::stoi(args.at(0));
+    const questList quests = BigQuests(pair);
+    const textList texts = BigTexts(pair);
+    HeldUntilReleased();
+    try {
+        SavePair(PathFromUtf8(args.at(1)), quests, texts);
+    } catch (const IoError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+const Scenarios scenarios{{"save-loop", SaveLoop}, {"save-when-released", SaveWhenReleased}};
 
 // Where in a save the kill landed, told by what it left in the folder.
 std::string PhaseOf(const std::set<std::string>& entries)
@@ -45,49 +73,6 @@ std::string PhaseOf(const std::set<std::string>& entries)
     return "between saves";
 }
 
-// The helper saving in folder, its standard output in a pipe.
-struct SaveLoop {
-    pid_t pid = -1;
-    int output = -1;
-};
-
-SaveLoop StartSaveLoop(const fs::path& folder)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        throw std::runtime_error("pipe");
-    SaveLoop loop;
-    loop.pid = ::fork();
-    if (loop.pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::execl(SYMPTRA_SAVE_LOOP, SYMPTRA_SAVE_LOOP, folder.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    loop.output = out[0];
-    return loop;
-}
-
-// Waits for the helper's next byte: false when it ended instead.
-bool NextSaveBegins(const SaveLoop& loop)
-{
-    char byte;
-    return ::read(loop.output, &byte, 1) == 1;
-}
-
-int SavesBegunSoFar(const SaveLoop& loop)
-{
-    ::fcntl(loop.output, F_SETFL, O_NONBLOCK);
-    int count = 0;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ::read(loop.output, buffer, sizeof buffer)) > 0)
-        count += static_cast<int>(got);
-    return count;
-}
-
 TEST(KilledSave, LeavesOneQuestionnaireWholeAndNothingBehind)
 {
     TempDir dir;
@@ -99,16 +84,14 @@ TEST(KilledSave, LeavesOneQuestionnaireWholeAndNothingBehind)
     int savesBegun = 0;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        SaveLoop loop = StartSaveLoop(dir.path());
-        ASSERT_TRUE(NextSaveBegins(loop)) << "the helper did not start";
+        ChildProcess saver("save-loop", {Utf8(dir.path())});
+        ASSERT_EQ(saver.readLine(), "saving") << "the saver did not start";
         std::this_thread::sleep_for(LongestDelay * round / Rounds);
-        ::kill(loop.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(loop.pid, &status, 0);
-        savesBegun += 1 + SavesBegunSoFar(loop);
-        ::close(loop.output);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the helper ended by itself with status " << status;
+        const Outcome outcome = saver.kill();
+        ++savesBegun;
+        while (const auto line = saver.readLine())
+            savesBegun += *line == "saving";
+        ASSERT_TRUE(outcome.killed) << "the saver ended by itself: " << outcome;
         ++phases[PhaseOf(FolderEntries(dir.path()))];
 
         questList readQuests;
@@ -141,35 +124,18 @@ TEST(FirstSavesAtOnce, LeaveOneQuestionnaireWhole)
         SCOPED_TRACE("round " + std::to_string(round));
         const fs::path folder = dir / std::to_string(round);
         fs::create_directory(folder);
-        int start[2];
-        ASSERT_EQ(::pipe(start), 0);
-        pid_t savers[2];
-        for (int i = 0; i < 2; ++i) {
-            savers[i] = ::fork();
-            if (savers[i] == 0) {
-                ::close(start[1]);
-                char byte;
-                [[maybe_unused]] auto got = ::read(start[0], &byte, 1);
-                int code = 0;
-                try {
-                    SavePair(folder, quests[i], texts[i]);
-                } catch (const IoError& error) {
-                    code = error.code();
-                } catch (...) {
-                    code = 99;
-                }
-                ::_exit(code);
-            }
-        }
-        ::close(start[0]);
-        ::close(start[1]); // both begin now
+        OtherProcess savers[2] = {{"save-when-released", {"0", Utf8(folder)}},
+                                  {"save-when-released", {"1", Utf8(folder)}}};
+        for (const OtherProcess& saver : savers)
+            ASSERT_TRUE(saver.holding()) << saver.said();
+        for (OtherProcess& saver : savers)
+            saver.release(); // both begin now
         int codes[2];
         for (int i = 0; i < 2; ++i) {
-            int status = 0;
-            ::waitpid(savers[i], &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            codes[i] = WEXITSTATUS(status);
-            ASSERT_TRUE(codes[i] == 0 || codes[i] == 32) << "saver " << i << ": " << codes[i];
+            const Outcome outcome = savers[i].finish();
+            codes[i] = outcome.exitCode;
+            ASSERT_TRUE(!outcome.killed && (codes[i] == 0 || codes[i] == 32))
+                << "saver " << i << ": " << outcome;
         }
         ASSERT_TRUE(codes[0] == 0 || codes[1] == 0) << "one save at least goes through";
         ++outcomes[codes[0] == 0 && codes[1] == 0 ? "both saved, one after the other"

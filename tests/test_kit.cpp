@@ -5,6 +5,7 @@
 #include "kit/autolabel.h"
 #include "kit/cellfont.h"
 #include "kit/editcombo.h"
+#include "kit/filepath.h"
 #include "kit/fonts.h"
 #include "kit/memo.h"
 #include "kit/messages.h"
@@ -27,6 +28,7 @@
 #include <QTextBlock>
 #include <QWindow>
 
+#include <fstream>
 #include <stdexcept>
 
 class TestKit : public QObject {
@@ -53,6 +55,8 @@ private slots:
 
     void cellCopyRefusesBrokenFonts_data();
     void cellCopyRefusesBrokenFonts();
+
+    void filePathKeepsNamesOutsideTheCodePage();
 
     void labelSizesToOneLine();
     void emptyLabelIsOneLineHigh();
@@ -303,6 +307,23 @@ void TestKit::cellCopyRefusesBrokenFonts()
     QVERIFY(!ReadCellMetrics(font));
     QVERIFY(CellCopy(font).isEmpty());
     QVERIFY(CellCopy(font, "Kopie").isEmpty());
+}
+
+// A file the standard library writes under a name from Qt is the file Qt finds under that name,
+// whatever the system's 8-bit code page: Cyrillic with Chinese fits no single one.
+void TestKit::filePathKeepsNamesOutsideTheCodePage()
+{
+    GuiTestWorld world;
+    const QString name = QStringLiteral("анкета-\u95EE\u5377.txt");
+    {
+        std::ofstream file(FilePath(name), std::ios::binary);
+        file << "written";
+        QVERIFY(file.good());
+    }
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("written"));
+    QCOMPARE(QDir().entryList(QDir::Files), QStringList{name});
 }
 
 void TestKit::labelSizesToOneLine()

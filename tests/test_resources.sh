@@ -1,8 +1,10 @@
 #!/bin/sh
 # Compiles the version resource of each edition with the MinGW resource compiler, to a .res file and
 # to a COFF object as a link would take it, then reads the .res back and checks the version
-# numbers, flags, language, names, the icon group and the manifest. Exits 77 (skipped) when the
-# resource compiler or the MinGW headers are missing.
+# numbers, flags, language, names, the icon group and the manifest. Where the MinGW C compiler
+# beside the resource compiler is installed, it also links the object into a Windows GUI program
+# and reads the resources back from the program: the manifest is there once, as the system looks
+# for it. Exits 77 (skipped) when the resource compiler or the MinGW headers are missing.
 #
 #   test_resources.sh <windres> <preprocessor> <mingw include dir> <product version> <file version>
 #                     <work dir> <resource include dir>... -- <executable name>=<configured .rc>...
@@ -40,6 +42,15 @@ compile() {
 quad() {
     echo "$1" | awk -F. '{ printf "%d, %d, %d, %d", $1, $2, $3, $4 }'
 }
+
+# The MinGW tools carry the resource compiler's prefix.
+tools=${windres%windres}
+if command -v "${tools}gcc" >/dev/null && command -v "${tools}objdump" >/dev/null; then
+    linker=${tools}gcc
+else
+    linker=""
+    echo "${tools}gcc or ${tools}objdump not found (package gcc-mingw-w64-x86-64): not linked"
+fi
 
 failures=0
 expect() { # <what> <fixed string> <file>
@@ -80,6 +91,22 @@ while [ "$1" != END ]; do
     expect "$exe icon group" 'Name: "IDI_ICON1"' "$back"
     expect "$exe icon sizes" "Has 6 elements" "$back"
     expect "$exe manifest, as resource 1 of type 24" "1 24 /* RT_MANIFEST */" "$back"
+    if [ -n "$linker" ]; then
+        program="$work/$exe.exe" linked="$work/$exe.exe.rc"
+        rm -f "$program" "$linked"
+        printf 'int main(void) { return 0; }\n' >"$work/main.c"
+        "$linker" -mwindows "$work/main.c" "$obj" -o "$program"
+        "$windres" -i "$program" -J coff -O rc -o "$linked"
+        manifests=$(grep -c ' 24 /\* RT_MANIFEST \*/' "$linked" || true)
+        if [ "$manifests" != 1 ] || ! grep -qF "1 24 /* RT_MANIFEST */" "$linked"; then
+            echo "FAIL: $exe: the linked program holds $manifests manifest(s), not one as resource 1"
+            failures=$((failures + 1))
+        fi
+        expect "$exe linked: file version" "FILEVERSION $(quad "$file_version")" "$linked"
+        expect "$exe linked: icon group" 'Name: "IDI_ICON1"' "$linked"
+        "${tools}objdump" -p "$program" >"$program.headers"
+        expect "$exe linked: Windows GUI program" "(Windows GUI)" "$program.headers"
+    fi
     if grep -q '@' "$rc"; then
         echo "FAIL: $rc keeps an unreplaced @variable@"
         failures=$((failures + 1))

@@ -1,29 +1,142 @@
 // Opening, locking and replacing files: the error codes, the sharing between two copies of the
-// program, and saves that fail or are killed half-way.
+// program, and saves that fail or are killed half-way, as every system has them. The copies are
+// child processes running the scenarios below (childprocess.h); what only one system has is in
+// posix/ and windows/.
 
-#include "datatesttools.h"
+#include "childprocess.h"
 #include "interruptedsave.h"
 #include "ioerror.h"
-#include "questionnaire.h"
 #include "savefile.h"
+#include "savesystem.h"
+#include "savetesttools.h"
 #include "textreader.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
-const questList NewQuests{1, {{u"Новый вопрос", {u"Да", u"Нет"}}}};
-const textList NewTexts{1, {{u"Новый текст", {0}}}};
+struct StepName {
+    PairStep step;
+    const char* name;
+};
 
-int errorCodeOf(const std::function<void()>& step)
+constexpr StepName StepNames[] = {{PairStep::BothWritten, "BothWritten"},
+                                  {PairStep::MarkerPlaced, "MarkerPlaced"},
+                                  {PairStep::FirstRenamed, "FirstRenamed"},
+                                  {PairStep::SecondRenamed, "SecondRenamed"}};
+
+std::string NameOf(PairStep step)
+{
+    for (const StepName& entry : StepNames)
+        if (entry.step == step)
+            return entry.name;
+    return "Unknown";
+}
+
+PairStep StepNamed(const std::string& name)
+{
+    for (const StepName& entry : StepNames)
+        if (entry.name == name)
+            return entry.step;
+    throw std::invalid_argument("no step " + name);
+}
+
+// The scenarios of the other process.
+
+// file: reads it and holds it open.
+int Read(const ScenarioArgs& args)
+{
+    TextReader in(PathFromUtf8(args.at(0)));
+    HeldUntilReleased();
+    return 0;
+}
+
+// file: is in the middle of saving it, half of the new file written.
+int Save(const ScenarioArgs& args)
+{
+    SaveFile save(PathFromUtf8(args.at(0)));
+    save.out().write(u"half");
+    HeldUntilReleased();
+    return 0;
+}
+
+// step, list file, texts file: saves NewQuests and NewTexts over the two files and is killed
+// at the step.
+int PairSaveKilledAt(const ScenarioArgs& args)
+{
+    const PairStep killAt = StepNamed(args.at(0));
+    QuestionnaireSave save([killAt](PairStep step) {
+        if (step == killAt)
+            KillThisProcess();
+    });
+    save.openList(PathFromUtf8(args.at(1)));
+    save.openTexts(PathFromUtf8(args.at(2)));
+    save.commit(NewQuests, NewTexts);
+    return 0;
+}
+
+// step, list file, texts file: the same save, held at the step until released.
+int PairSaveHeldAt(const ScenarioArgs& args)
+{
+    const PairStep holdAt = StepNamed(args.at(0));
+    QuestionnaireSave save([holdAt](PairStep step) {
+        if (step == holdAt)
+            HeldUntilReleased();
+    });
+    save.openList(PathFromUtf8(args.at(1)));
+    save.openTexts(PathFromUtf8(args.at(2)));
+    save.commit(NewQuests, NewTexts);
+    return 0;
+}
+
+// step, folder: finishes an interrupted save there, held at the step until released.
+int FinishHeldAt(const ScenarioArgs& args)
+{
+    const PairStep holdAt = StepNamed(args.at(0));
+    FinishInterruptedSave(PathFromUtf8(args.at(1)), [holdAt](PairStep step) {
+        if (step == holdAt)
+            HeldUntilReleased();
+    });
+    return 0;
+}
+
+// file: creates it as a save creates its temporary files, and holds it.
+int CreateNew(const ScenarioArgs& args)
+{
+    const savesystem::Handle file = savesystem::CreateNew(PathFromUtf8(args.at(0)));
+    if (!file)
+        throw std::runtime_error("the file exists");
+    HeldUntilReleased();
+    return 0;
+}
+
+// file: killed while writing the new file of a save.
+int KilledWhileWriting(const ScenarioArgs& args)
+{
+    SaveFile save(PathFromUtf8(args.at(0)));
+    save.out().write(u"half");
+    save.out().endLine();
+    KillThisProcess();
+}
+
+int Nothing(const ScenarioArgs&)
+{
+    return 0;
+}
+
+const Scenarios scenarios{{"read", Read},
+                          {"save", Save},
+                          {"pair-save-killed-at", PairSaveKilledAt},
+                          {"pair-save-held-at", PairSaveHeldAt},
+                          {"finish-held-at", FinishHeldAt},
+                          {"create-new", CreateNew},
+                          {"killed-while-writing", KilledWhileWriting},
+                          {"nothing", Nothing}};
+
+} // namespace
+
+int ErrorCodeOf(const std::function<void()>& step)
 {
     try {
         step();
@@ -33,127 +146,61 @@ int errorCodeOf(const std::function<void()>& step)
     return 0;
 }
 
-// Runs body in a child process and returns its exit status as waitpid gives it.
-int runInChild(const std::function<int()>& body)
+void KillPairSaveAt(PairStep killAt, const fs::path& listFile, const fs::path& textsFile)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
+    const Outcome outcome =
+        RunChild("pair-save-killed-at", {NameOf(killAt), Utf8(listFile), Utf8(textsFile)});
+    ASSERT_TRUE(outcome.killed) << "the save ended by itself with " << outcome.exitCode;
 }
 
-// Another copy of the program that holds a file open until this object goes: hold(file) runs
-// in a child process and calls held() while it has the file open.
-class OtherProcess {
-public:
-    using Hold = std::function<void(const std::function<void()>& held)>;
-
-    explicit OtherProcess(const Hold& hold)
-    {
-        int ready[2], release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            auto tell = [&](char result) {
-                [[maybe_unused]] auto written = ::write(ready[1], &result, 1);
-            };
-            try {
-                hold([&] {
-                    tell('y');
-                    char byte;
-                    [[maybe_unused]] auto got = ::read(release[0], &byte, 1);
-                });
-            } catch (...) {
-                tell('n');
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        release_ = release[1];
-        char result = 'n';
-        [[maybe_unused]] auto got = ::read(ready[0], &result, 1);
-        ::close(ready[0]);
-        holding_ = result == 'y';
-    }
-    ~OtherProcess() { finish(); }
-    OtherProcess(const OtherProcess&) = delete;
-    OtherProcess& operator=(const OtherProcess&) = delete;
-
-    bool holding() const { return holding_; }
-    void finish()
-    {
-        if (release_ >= 0) {
-            ::close(release_);
-            release_ = -1;
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    int release_ = -1;
-    bool holding_ = false;
-};
+namespace {
 
 TEST(OpeningForReading, MissingFileIs2)
 {
     TempDir dir;
-    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "List.txt"); }), 2);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "List.txt"); }), 2);
 }
 
 TEST(OpeningForReading, MissingFolderIs3)
 {
     TempDir dir;
-    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "missing" / "List.txt"); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "missing" / "List.txt"); }), 3);
     WriteBytes(dir / "file", "x");
-    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "file" / "List.txt"); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "file" / "List.txt"); }), 3);
 }
 
-TEST(OpeningForReading, DirectoryOrPipeIs5)
+TEST(OpeningForReading, DirectoryIs5)
 {
     TempDir dir;
     fs::create_directory(dir / "List.txt");
-    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "List.txt"); }), 5);
-    ASSERT_EQ(::mkfifo((dir / "textsFile.txt").c_str(), 0644), 0);
-    EXPECT_EQ(errorCodeOf([&] { TextReader in(dir / "textsFile.txt"); }), 5);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "List.txt"); }), 5);
 }
 
 TEST(Saving, MissingFolderIs3)
 {
     TempDir dir;
-    EXPECT_EQ(errorCodeOf([&] { SaveFile save(dir / "missing" / "List.txt"); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { SaveFile save(dir / "missing" / "List.txt"); }), 3);
 }
 
 TEST(Saving, DirectoryOfThatNameIs5)
 {
     TempDir dir;
     fs::create_directory(dir / "List.txt");
-    EXPECT_EQ(errorCodeOf([&] { WriteQuestList(NewQuests, dir / "List.txt"); }), 5);
+    EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, dir / "List.txt"); }), 5);
     EXPECT_TRUE(fs::is_directory(dir / "List.txt"));
 }
 
 TEST(Saving, ReadOnlyFileIs5AndStaysUnchanged)
 {
     TempDir dir;
-    for (const mode_t mode : {0444, 0555, 0}) {
+    // Without any write bit; where files have only a read-only attribute, that is what it sets.
+    for (const int mode : {0444, 0555, 0}) {
         const fs::path file = dir.copy("List.txt");
-        ::chmod(file.c_str(), mode);
-        EXPECT_EQ(errorCodeOf([&] { WriteQuestList(NewQuests, file); }), 5) << mode;
+        fs::permissions(file, static_cast<fs::perms>(mode));
+        EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, file); }), 5) << std::oct << mode;
         EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
         EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
-        ::chmod(file.c_str(), 0644);
+        fs::permissions(file, static_cast<fs::perms>(0644));
     }
 }
 
@@ -165,30 +212,6 @@ TEST(Saving, NewFileIsCreated)
     ReadQuestList(back, dir / "List.txt");
     EXPECT_EQ(back, NewQuests);
     EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
-}
-
-TEST(Saving, KeepsThePermissionsOfTheOldFile)
-{
-    TempDir dir;
-    const fs::path file = dir.copy("List.txt");
-    ::chmod(file.c_str(), 0640);
-    WriteQuestList(NewQuests, file);
-    struct stat st;
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-}
-
-TEST(Saving, ThroughASymbolicLinkReplacesTheLinkedFile)
-{
-    TempDir dir;
-    fs::create_directory(dir / "real");
-    dir.copy("List.txt", "real/List.txt");
-    fs::create_symlink("real/List.txt", dir / "List.txt");
-    WriteQuestList(NewQuests, dir / "List.txt");
-    EXPECT_TRUE(fs::is_symlink(dir / "List.txt"));
-    questList back;
-    ReadQuestList(back, dir / "real" / "List.txt");
-    EXPECT_EQ(back, NewQuests);
 }
 
 TEST(Saving, AbandonedSaveChangesNothing)
@@ -212,63 +235,14 @@ TEST(Saving, AFailedReadingLeavesTheFileFree)
     EXPECT_NO_THROW(WriteQuestList(NewQuests, file));
 }
 
-TEST(Saving, FullDiskIs112AndLeavesTheOldFile)
-{
-    TempDir dir;
-    const fs::path file = dir.copy("List.txt");
-    questList big;
-    big.questions.assign(200, {std::u16string(100, u'ж'), {u"Да", u"Нет"}});
-    big.n = 200;
-    // A file size limit makes writing fail the way a full disk does, for root too.
-    const int status = runInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        return errorCodeOf([&] { WriteQuestList(big, file); });
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 112);
-    EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
-    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
-}
-
-TEST(Saving, FailedPairSaveLeavesBothFiles)
-{
-    TempDir dir;
-    const fs::path list = dir.copy("List.txt");
-    const fs::path texts = dir.copy("textsFile.txt");
-    textList bigTexts;
-    bigTexts.texts.assign(200, {std::u16string(100, u'ж'), TArrInt(50, -1)});
-    bigTexts.n = 200;
-    const int status = runInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        return errorCodeOf([&] {
-            QuestionnaireSave save;
-            save.openList(list);
-            save.openTexts(texts);
-            save.commit(NewQuests, bigTexts);
-        });
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 112);
-    EXPECT_EQ(ReadBytes(list), ReadBytes(Fixture("List.txt")));
-    EXPECT_EQ(ReadBytes(texts), ReadBytes(Fixture("textsFile.txt")));
-    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
-}
-
 TEST(Sharing, SaveWhileAnotherCopyReadsIs32)
 {
     TempDir dir;
     const fs::path file = dir.copy("List.txt");
-    OtherProcess reader([&](const auto& held) {
-        TextReader in(file);
-        held();
-    });
-    ASSERT_TRUE(reader.holding());
-    EXPECT_EQ(errorCodeOf([&] { WriteQuestList(NewQuests, file); }), 32);
-    EXPECT_EQ(errorCodeOf([&] {
+    OtherProcess reader("read", {Utf8(file)});
+    ASSERT_TRUE(reader.holding()) << reader.said();
+    EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, file); }), 32);
+    EXPECT_EQ(ErrorCodeOf([&] {
                   QuestionnaireSave save;
                   save.openList(file);
               }),
@@ -283,14 +257,11 @@ TEST(Sharing, ReadWhileAnotherCopySavesIs32)
 {
     TempDir dir;
     const fs::path file = dir.copy("List.txt");
-    OtherProcess saver([&](const auto& held) {
-        SaveFile save(file);
-        held();
-    });
-    ASSERT_TRUE(saver.holding());
+    OtherProcess saver("save", {Utf8(file)});
+    ASSERT_TRUE(saver.holding()) << saver.said();
     questList list;
-    EXPECT_EQ(errorCodeOf([&] { ReadQuestList(list, file); }), 32);
-    EXPECT_EQ(errorCodeOf([&] { SaveFile save(file); }), 32);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadQuestList(list, file); }), 32);
+    EXPECT_EQ(ErrorCodeOf([&] { SaveFile save(file); }), 32);
     saver.finish();
     EXPECT_NO_THROW(ReadQuestList(list, file));
 }
@@ -315,17 +286,8 @@ TEST_P(EditorSaveWhileHeld, Is32AndChangesNothing)
     const fs::path listFile = dir.copy("List.txt");
     const fs::path textsFile = dir.copy("textsFile.txt");
     const fs::path held = dir / GetParam().file;
-    OtherProcess other([&](const auto& hold) {
-        if (GetParam().writing) {
-            SaveFile save(held);
-            save.out().write(u"half");
-            hold();
-        } else {
-            TextReader in(held);
-            hold();
-        }
-    });
-    ASSERT_TRUE(other.holding());
+    OtherProcess other(GetParam().writing ? "save" : "read", {Utf8(held)});
+    ASSERT_TRUE(other.holding()) << other.said();
     const auto entriesBefore = FolderEntries(dir.path());
 
     std::string message;
@@ -339,10 +301,12 @@ TEST_P(EditorSaveWhileHeld, Is32AndChangesNothing)
         message = error.what();
     }
     EXPECT_EQ(message, "I/O error 32");
+    EXPECT_EQ(FolderEntries(dir.path()), entriesBefore) << "nothing of the refused save is left";
+    // A file in the middle of a save is shared with nobody on Windows, not even to look: the
+    // files are compared once the other process is done, which changes neither.
+    other.finish();
     EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(ReadBytes(textsFile), ReadBytes(Fixture("textsFile.txt")));
-    EXPECT_EQ(FolderEntries(dir.path()), entriesBefore) << "nothing of the refused save is left";
-    other.finish();
     EXPECT_NO_THROW({
         QuestionnaireSave save;
         save.openList(listFile);
@@ -361,28 +325,12 @@ INSTANTIATE_TEST_SUITE_P(Sharing, EditorSaveWhileHeld,
 // both new, never one of each, and nothing of the save is left in the folder.
 class KilledPairSave : public testing::TestWithParam<PairStep> {};
 
-// Kills a child process's save of NewQuests and NewTexts over the two files at a step.
-void KillSaveAt(PairStep killAt, const fs::path& listFile, const fs::path& textsFile)
-{
-    const int status = runInChild([&] {
-        QuestionnaireSave save([killAt](PairStep step) {
-            if (step == killAt)
-                ::raise(SIGKILL);
-        });
-        save.openList(listFile);
-        save.openTexts(textsFile);
-        save.commit(NewQuests, NewTexts);
-        return 0;
-    });
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-}
-
 TEST_P(KilledPairSave, NextReadingFindsBothOldOrBothNew)
 {
     TempDir dir;
     const fs::path listFile = dir.copy("List.txt");
     const fs::path textsFile = dir.copy("textsFile.txt");
-    KillSaveAt(GetParam(), listFile, textsFile);
+    KillPairSaveAt(GetParam(), listFile, textsFile);
 
     questList quests;
     ReadQuestList(quests, listFile);
@@ -401,69 +349,29 @@ TEST_P(KilledPairSave, NextReadingFindsBothOldOrBothNew)
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
 }
 
-std::string StepName(const testing::TestParamInfo<PairStep>& info)
-{
-    switch (info.param) {
-    case PairStep::BothWritten:
-        return "BothWritten";
-    case PairStep::MarkerPlaced:
-        return "MarkerPlaced";
-    case PairStep::FirstRenamed:
-        return "FirstRenamed";
-    case PairStep::SecondRenamed:
-        return "SecondRenamed";
-    }
-    return "Unknown";
-}
-
 INSTANTIATE_TEST_SUITE_P(Steps, KilledPairSave,
                          testing::Values(PairStep::BothWritten, PairStep::MarkerPlaced,
                                          PairStep::FirstRenamed, PairStep::SecondRenamed),
-                         StepName);
-
-// Both data files are links into one other folder: the save puts its marker beside the linked
-// files, and a reading through the links looks for it there.
-TEST(KilledPairSave, ThroughLinksIsFinishedByAReadingThroughThem)
-{
-    TempDir dir;
-    fs::create_directory(dir / "real");
-    dir.copy("List.txt", "real/List.txt");
-    dir.copy("textsFile.txt", "real/textsFile.txt");
-    fs::create_symlink("real/List.txt", dir / "List.txt");
-    fs::create_symlink("real/textsFile.txt", dir / "textsFile.txt");
-    KillSaveAt(PairStep::MarkerPlaced, dir / "List.txt", dir / "textsFile.txt");
-    ASSERT_TRUE(fs::exists(dir / "real" / ".symptra-save"));
-
-    questList quests;
-    ReadQuestList(quests, dir / "List.txt");
-    textList texts;
-    ReadTextList(texts, 1, dir / "textsFile.txt");
-    EXPECT_EQ(quests, NewQuests);
-    EXPECT_EQ(texts, NewTexts);
-    EXPECT_EQ(FolderEntries(dir / "real"), (std::set<std::string>{"List.txt", "textsFile.txt"}));
-    EXPECT_TRUE(fs::is_symlink(dir / "List.txt"));
-    EXPECT_TRUE(fs::is_symlink(dir / "textsFile.txt"));
-}
+                         [](const auto& info) { return NameOf(info.param); });
 
 TEST(PairSave, SaveStillRunningIsNotFinishedByOthers)
 {
     TempDir dir;
     const fs::path listFile = dir.copy("List.txt");
     const fs::path textsFile = dir.copy("textsFile.txt");
-    OtherProcess saver([&](const auto& held) {
-        QuestionnaireSave save([&](PairStep step) {
-            if (step == PairStep::FirstRenamed)
-                held();
-        });
-        save.openList(listFile);
-        save.openTexts(textsFile);
-        save.commit(NewQuests, NewTexts);
-    });
-    ASSERT_TRUE(saver.holding());
+    OtherProcess saver("pair-save-held-at", {"FirstRenamed", Utf8(listFile), Utf8(textsFile)});
+    ASSERT_TRUE(saver.holding()) << saver.said();
     FinishInterruptedSave(dir.path());
-    EXPECT_TRUE(fs::exists(dir / ".symptra-save"));
-    EXPECT_EQ(ReadBytes(textsFile), ReadBytes(Fixture("textsFile.txt")));
-    EXPECT_EQ(FolderEntries(dir.path()).size(), 4u) << "both files, the marker, one temporary";
+    // The texts' temporary file is still there, not renamed: the texts file itself is held by
+    // the save, which on Windows shares it with nobody.
+    std::set<std::string> entries = EntriesBesidesFolderLock(dir.path());
+    const auto temporary =
+        std::find_if(entries.begin(), entries.end(), [](const std::string& name) {
+            return name.starts_with(".textsFile.txt.symptra-");
+        });
+    ASSERT_NE(temporary, entries.end()) << "the texts are still to be renamed";
+    entries.erase(temporary);
+    EXPECT_EQ(entries, (std::set<std::string>{".symptra-save", "List.txt", "textsFile.txt"}));
     saver.finish();
     questList quests;
     ReadQuestList(quests, listFile);
@@ -497,7 +405,7 @@ TEST(PairSave, TextsThatCannotBeReplacedLeaveBothFiles)
     {
         QuestionnaireSave save;
         save.openList(listFile);
-        EXPECT_EQ(errorCodeOf([&] { save.openTexts(dir / "textsFile.txt"); }), 5);
+        EXPECT_EQ(ErrorCodeOf([&] { save.openTexts(dir / "textsFile.txt"); }), 5);
     }
     EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
@@ -518,56 +426,50 @@ TEST(LeftTemporaries, OnlyThoseWhoseWriterIsGoneAreRemoved)
 {
     TempDir dir;
     dir.copy("List.txt");
-    const pid_t dead = [] {
-        const pid_t pid = ::fork();
-        if (pid == 0)
-            ::_exit(0);
-        ::waitpid(pid, nullptr, 0);
-        return pid;
+    const long dead = [] {
+        ChildProcess child("nothing", {});
+        child.closeInput();
+        child.wait();
+        return child.id();
     }();
-    // Written by a process whose id means nothing here, and still held by it.
+    // Named after a process that is over, and still held by its writer, which lives.
     const std::string heldByOther = ".List.txt.symptra-" + std::to_string(dead) + ".tmp";
-    OtherProcess writer([&](const auto& held) {
-        const int fd = ::open((dir / heldByOther).c_str(), O_RDWR | O_CREAT, 0644);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            throw std::runtime_error("no lock");
-        held();
-    });
-    ASSERT_TRUE(writer.holding());
+    OtherProcess writer("create-new", {Utf8(dir / heldByOther)});
+    ASSERT_TRUE(writer.holding()) << writer.said();
     // Left by saves that are over, one of them under the id of a process that still runs.
-    const std::string leftUnderLiveId = ".Other.txt.symptra-" + std::to_string(::getpid()) + ".tmp";
+    const std::string leftUnderLiveId =
+        ".Other.txt.symptra-" + std::to_string(ThisProcessId()) + ".tmp";
     const std::string left = ".textsFile.txt.symptra-Ab3xY9qZ0kLm.tmp";
     for (const auto& name : {leftUnderLiveId, left, std::string(".notes.tmp"),
                              std::string(".symptra-x1.tmp"), std::string(".a.symptra-x_1.tmp")})
         WriteBytes(dir / name, "half");
     fs::create_directory(dir / ".b.symptra-dir.tmp");
-    fs::create_symlink("List.txt", dir / ".c.symptra-link.tmp");
 
     WriteQuestList(NewQuests, dir / "List.txt");
-    EXPECT_EQ(
-        FolderEntries(dir.path()),
-        (std::set<std::string>{"List.txt", heldByOther, ".notes.tmp", ".symptra-x1.tmp",
-                               ".a.symptra-x_1.tmp", ".b.symptra-dir.tmp", ".c.symptra-link.tmp"}));
+    EXPECT_EQ(FolderEntries(dir.path()),
+              (std::set<std::string>{"List.txt", heldByOther, ".notes.tmp", ".symptra-x1.tmp",
+                                     ".a.symptra-x_1.tmp", ".b.symptra-dir.tmp"}));
     writer.finish();
     WriteQuestList(NewQuests, dir / "List.txt");
     EXPECT_FALSE(fs::exists(dir / heldByOther)) << "its writer is gone now";
 }
 
-// A marker that someone planted in a shared folder: nothing it names is acted on, whoever reads
-// or saves there, and the marker itself is left as it is. Saves go on.
-struct PlantedMarker {
-    const char* name;
-    std::vector<std::string> names; // the marker's names; none: a directory of the marker's name
-    bool garbage = false;
-};
-
-std::ostream& operator<<(std::ostream& out, const PlantedMarker& planted)
+// A writer killed half-way leaves its temporary file; the next save removes it and leaves the
+// old file as it was until then.
+TEST(LeftTemporaries, OneOfAKilledWriterIsRemovedByTheNextSave)
 {
-    return out << planted.name;
+    TempDir dir;
+    const fs::path file = dir.copy("List.txt");
+    ASSERT_TRUE(RunChild("killed-while-writing", {Utf8(file)}).killed);
+    EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
+    EXPECT_EQ(FolderEntries(dir.path()).size(), 2u) << "the file and the temporary one";
+    WriteQuestList(NewQuests, file);
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
 }
 
-class PlantedMarkers : public testing::TestWithParam<PlantedMarker> {};
-
+// A marker that someone planted in a shared folder: nothing it names is acted on, whoever reads
+// or saves there, and the marker itself is left as it is. Saves go on. Each system's file runs
+// the cases, where the system has them with a symbolic link planted too.
 TEST_P(PlantedMarkers, AreLeftAloneAndNeverActedOn)
 {
     TempDir dir;
@@ -582,14 +484,15 @@ TEST_P(PlantedMarkers, AreLeftAloneAndNeverActedOn)
     // Temporary files as the marker names them, a link named like one and a second name of a
     // file outside.
     WriteBytes(work / ".textsFile.txt.symptra-a1.tmp", "planted texts");
-    fs::create_symlink(dir / "outside" / "victim.txt", work / ".List.txt.symptra-link1.tmp");
+    if (GetParam().link)
+        fs::create_symlink(dir / "outside" / "victim.txt", work / ".List.txt.symptra-link1.tmp");
     fs::create_hard_link(dir / "outside" / "victim.txt", work / ".List.txt.symptra-hard1.tmp");
 
     const fs::path marker = work / ".symptra-save";
     std::string markerBytes = GetParam().garbage ? "symptra save 1\nList.txt" : "symptra save 1\n";
     for (std::string name : GetParam().names) {
         if (name.starts_with("@"))
-            name = (dir / name.substr(1)).string();
+            name = Utf8(dir / name.substr(1));
         markerBytes += name + '\0';
     }
     if (GetParam().names.empty() && !GetParam().garbage)
@@ -603,7 +506,7 @@ TEST_P(PlantedMarkers, AreLeftAloneAndNeverActedOn)
         EXPECT_EQ(ReadBytes(dir / "outside" / "List.txt"), "outside list");
         EXPECT_EQ(FolderEntries(dir / "outside"), outsideBefore);
         EXPECT_EQ(ReadBytes(work / "about.txt"), "about");
-        EXPECT_TRUE(fs::is_symlink(work / ".List.txt.symptra-link1.tmp"));
+        EXPECT_EQ(fs::is_symlink(work / ".List.txt.symptra-link1.tmp"), GetParam().link);
         if (fs::is_directory(marker))
             EXPECT_TRUE(GetParam().names.empty());
         else
@@ -632,38 +535,6 @@ TEST_P(PlantedMarkers, AreLeftAloneAndNeverActedOn)
     untouched();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, PlantedMarkers,
-    testing::Values(PlantedMarker{"AbsolutePaths",
-                                  {"@outside/victim.txt", "List.txt",
-                                   ".textsFile.txt.symptra-a1.tmp", "@outside/List.txt"}},
-                    PlantedMarker{"ParentFolder",
-                                  {"../outside/victim.txt", "List.txt",
-                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
-                    PlantedMarker{"AnotherFilesName",
-                                  {"about.txt", "List.txt", ".textsFile.txt.symptra-a1.tmp",
-                                   "textsFile.txt"}},
-                    PlantedMarker{"AnotherFileAsTarget",
-                                  {".textsFile.txt.symptra-a1.tmp", "about.txt",
-                                   ".List.txt.symptra-b2.tmp", "List.txt"}},
-                    PlantedMarker{"TheOtherFilesTemporary",
-                                  {".textsFile.txt.symptra-a1.tmp", "List.txt",
-                                   ".List.txt.symptra-b2.tmp", "textsFile.txt"}},
-                    PlantedMarker{"SubfolderName",
-                                  {"sub/.List.txt.symptra-a1.tmp", "List.txt",
-                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
-                    PlantedMarker{"OneFileTwice",
-                                  {".textsFile.txt.symptra-a1.tmp", "textsFile.txt",
-                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
-                    PlantedMarker{"ALinkAsTemporary",
-                                  {".List.txt.symptra-link1.tmp", "List.txt",
-                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
-                    PlantedMarker{"ASecondNameAsTemporary",
-                                  {".List.txt.symptra-hard1.tmp", "List.txt",
-                                   ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
-                    PlantedMarker{"Garbage", {}, true}, PlantedMarker{"ADirectory", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // A finisher stopped between its two renames keeps the folder: a save meanwhile is refused and a
 // reading of the file not yet renamed too, so that nothing mixes the two questionnaires.
 TEST(PairSave, FinisherStalledBetweenItsRenamesKeepsOtherSavesOut)
@@ -671,14 +542,9 @@ TEST(PairSave, FinisherStalledBetweenItsRenamesKeepsOtherSavesOut)
     TempDir dir;
     const fs::path listFile = dir.copy("List.txt");
     const fs::path textsFile = dir.copy("textsFile.txt");
-    KillSaveAt(PairStep::MarkerPlaced, listFile, textsFile);
-    OtherProcess finisher([&](const auto& held) {
-        FinishInterruptedSave(dir.path(), [&](PairStep step) {
-            if (step == PairStep::FirstRenamed)
-                held();
-        });
-    });
-    ASSERT_TRUE(finisher.holding());
+    KillPairSaveAt(PairStep::MarkerPlaced, listFile, textsFile);
+    OtherProcess finisher("finish-held-at", {"FirstRenamed", Utf8(dir.path())});
+    ASSERT_TRUE(finisher.holding()) << finisher.said();
     const questList later{1, {{u"Позже", {u"Да", u"Нет"}}}};
     const textList laterTexts{1, {{u"Позже", {1}}}};
     const auto saveLater = [&] {
@@ -687,9 +553,9 @@ TEST(PairSave, FinisherStalledBetweenItsRenamesKeepsOtherSavesOut)
         save.openTexts(textsFile);
         save.commit(later, laterTexts);
     };
-    EXPECT_EQ(errorCodeOf(saveLater), 32);
+    EXPECT_EQ(ErrorCodeOf(saveLater), 32);
     textList texts;
-    EXPECT_EQ(errorCodeOf([&] { ReadTextList(texts, 1, textsFile); }), 32);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadTextList(texts, 1, textsFile); }), 32);
     EXPECT_TRUE(fs::exists(dir / ".symptra-save"));
 
     finisher.finish();
@@ -698,7 +564,7 @@ TEST(PairSave, FinisherStalledBetweenItsRenamesKeepsOtherSavesOut)
     ReadTextList(texts, 1, textsFile);
     EXPECT_EQ(quests, NewQuests);
     EXPECT_EQ(texts, NewTexts);
-    EXPECT_EQ(errorCodeOf(saveLater), 0);
+    EXPECT_EQ(ErrorCodeOf(saveLater), 0);
     ReadQuestList(quests, listFile);
     ReadTextList(texts, 1, textsFile);
     EXPECT_EQ(quests, later);
@@ -706,26 +572,34 @@ TEST(PairSave, FinisherStalledBetweenItsRenamesKeepsOtherSavesOut)
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
 }
 
-// A saver removes its marker only while it is still its own.
-TEST(PairSave, RemovesOnlyItsOwnMarker)
-{
-    TempDir dir;
-    const fs::path listFile = dir.copy("List.txt");
-    const fs::path textsFile = dir.copy("textsFile.txt");
-    const fs::path marker = dir / ".symptra-save";
-    QuestionnaireSave save([&](PairStep step) {
-        if (step == PairStep::FirstRenamed) {
-            WriteBytes(dir / "other", "another marker");
-            fs::rename(dir / "other", marker);
-        }
-    });
-    save.openList(listFile);
-    save.openTexts(textsFile);
-    save.commit(NewQuests, NewTexts);
-    EXPECT_EQ(ReadBytes(marker), "another marker");
-    questList quests;
-    ReadQuestList(quests, listFile);
-    EXPECT_EQ(quests, NewQuests);
-}
-
 } // namespace
+
+std::vector<PlantedMarker> PlantedMarkerCases()
+{
+    return {
+        PlantedMarker{"AbsolutePaths",
+                      {"@outside/victim.txt", "List.txt", ".textsFile.txt.symptra-a1.tmp",
+                       "@outside/List.txt"}},
+        PlantedMarker{"ParentFolder",
+                      {"../outside/victim.txt", "List.txt", ".textsFile.txt.symptra-a1.tmp",
+                       "textsFile.txt"}},
+        PlantedMarker{"AnotherFilesName",
+                      {"about.txt", "List.txt", ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
+        PlantedMarker{
+            "AnotherFileAsTarget",
+            {".textsFile.txt.symptra-a1.tmp", "about.txt", ".List.txt.symptra-b2.tmp", "List.txt"}},
+        PlantedMarker{"TheOtherFilesTemporary",
+                      {".textsFile.txt.symptra-a1.tmp", "List.txt", ".List.txt.symptra-b2.tmp",
+                       "textsFile.txt"}},
+        PlantedMarker{"SubfolderName",
+                      {"sub/.List.txt.symptra-a1.tmp", "List.txt", ".textsFile.txt.symptra-a1.tmp",
+                       "textsFile.txt"}},
+        PlantedMarker{"OneFileTwice",
+                      {".textsFile.txt.symptra-a1.tmp", "textsFile.txt",
+                       ".textsFile.txt.symptra-a1.tmp", "textsFile.txt"}},
+        PlantedMarker{"ASecondNameAsTemporary",
+                      {".List.txt.symptra-hard1.tmp", "List.txt", ".textsFile.txt.symptra-a1.tmp",
+                       "textsFile.txt"}},
+        PlantedMarker{"Garbage", {}, true},
+        PlantedMarker{"ADirectory", {}}};
+}

@@ -2,6 +2,7 @@
 
 #include "designpictures.h"
 #include "kit/autolabel.h"
+#include "kit/filepath.h"
 #include "kit/fonts.h"
 #include "kit/messages.h"
 #include "kit/picture.h"
@@ -105,7 +106,7 @@ void TForm3::fixWidth(AutoLabel* label)
 
 void TForm3::FormShow(QObject*)
 {
-    TextReader file(AboutFile.toStdString());
+    TextReader file(FilePath(AboutFile));
     const auto readLine = [&file] { return QString::fromStdU16String(file.readWholeLine()); };
 
     Title->setCaption(readLine());

@@ -1,30 +1,16 @@
 #include "fonts.h"
 
-#include "cellfont.h"
+#include "fontcells.h"
 #include "rounding.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QStringList>
-
-#ifndef SYMPTRA_TAHOMA_DIR
-#error "SYMPTRA_TAHOMA_DIR, the folder of tahoma.ttf and tahomabd.ttf, is not set"
-#endif
-#ifndef SYMPTRA_CARLITO_DIR
-#error "SYMPTRA_CARLITO_DIR, the folder of the Carlito-*.ttf files, is not set"
-#endif
 
 namespace {
 
-// Carlito's name is reserved to the original font, so its copy goes by a name of its own.
-const QString CalibriCopy = QStringLiteral("Symptra Calibri");
-
 // The cell height of one pixel of character height, by the design's family name, for every
-// font registered here.
+// font the program registered itself.
 QHash<QString, double>& CellRatios()
 {
     static QHash<QString, double> ratios;
@@ -34,25 +20,6 @@ QHash<QString, double>& CellRatios()
 QString Key(const QString& family)
 {
     return family.toCaseFolded();
-}
-
-bool RegisterCellCopies(const QString& family, const QString& folder, const QStringList& files,
-                        const QString& copyFamily)
-{
-    bool registered = false;
-    for (const QString& name : files) {
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray original = file.readAll();
-        const std::optional<CellMetrics> cell = ReadCellMetrics(original);
-        const QByteArray copy = CellCopy(original, copyFamily);
-        if (!cell || copy.isEmpty() || QFontDatabase::addApplicationFontFromData(copy) < 0)
-            continue;
-        CellRatios().insert(Key(family), cell->cellPerPixel());
-        registered = true;
-    }
-    return registered;
 }
 
 double CellPerPixel(const QFont& font)
@@ -68,21 +35,9 @@ double CellPerPixel(const QFont& font)
 
 } // namespace
 
-void RegisterFonts()
+void RememberCellPerPixel(const QString& family, double cellPerPixel)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterCellCopies(QStringLiteral("Tahoma"), QStringLiteral(SYMPTRA_TAHOMA_DIR),
-                       {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}, QString());
-    const bool calibri = RegisterCellCopies(
-        QStringLiteral("Calibri"), QStringLiteral(SYMPTRA_CARLITO_DIR),
-        {QStringLiteral("Carlito-Regular.ttf"), QStringLiteral("Carlito-Bold.ttf"),
-         QStringLiteral("Carlito-Italic.ttf"), QStringLiteral("Carlito-BoldItalic.ttf")},
-        CalibriCopy);
-    QFont::insertSubstitution(QStringLiteral("Calibri"),
-                              calibri ? CalibriCopy : QStringLiteral("Carlito"));
+    CellRatios().insert(Key(family), cellPerPixel);
 }
 
 int PointsToPixels(int points)

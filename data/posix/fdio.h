@@ -1,7 +1,7 @@
 #pragma once
 
 // Whole reads and writes of a file descriptor, retried after a signal; a failure throws
-// IoError. Used with UniqueFd (uniquefd.h).
+// IoError.
 
 #include <cstddef>
 #include <string>

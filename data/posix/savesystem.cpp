@@ -29,6 +29,12 @@ bool locksUnsupported(int error)
     return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
 }
 
+bool isDirectory(const std::filesystem::path& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 void Handle::reset() noexcept
@@ -43,6 +49,29 @@ void Handle::close()
     const int fd = static_cast<int>(std::exchange(native_, Invalid));
     if (fd >= 0 && ::close(fd) != 0)
         throw IoError::fromErrno(errno);
+}
+
+Handle OpenForReading(const std::filesystem::path& file)
+{
+    // Non-blocking, so that a pipe of that name cannot hang the program; it is refused below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        // A file in a folder that does not exist is a wrong name, not a missing file.
+        if (error == ENOENT && !isDirectory(file.parent_path().empty() ? "." : file.parent_path()))
+            throw IoError(3);
+        throw IoError::fromErrno(error);
+    }
+    Handle handle(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw IoError::fromErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        throw IoError(5);
+    // Shared, so that a save in another copy of the program is refused while this one reads.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        throw IoError::fromErrno(errno);
+    return handle;
 }
 
 Handle TryLockFolder(const std::filesystem::path& folder)
@@ -153,7 +182,10 @@ void WriteAll(const Handle& file, std::string_view bytes)
 
 std::string ReadAll(const Handle& file)
 {
-    return ::ReadAll(fdOf(file));
+    // The size the file has now spares the buffer its growing.
+    struct stat st;
+    const bool sized = ::fstat(fdOf(file), &st) == 0 && st.st_size > 0;
+    return ::ReadAll(fdOf(file), sized ? static_cast<std::size_t>(st.st_size) : 0);
 }
 
 void Flush(const Handle& file)
@@ -175,6 +207,13 @@ void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw IoError::fromErrno(errno);
+}
+
+void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held)
+{
+    // The lock goes with the replaced file, which nobody can open by its name any more.
+    Replace(from, to);
+    held.reset();
 }
 
 bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -200,20 +239,30 @@ void Remove(const std::filesystem::path& file) noexcept
     ::unlink(file.c_str());
 }
 
-FileId IdOf(const Handle& file)
-{
-    struct stat st;
-    if (::fstat(fdOf(file), &st) != 0)
-        throw IoError::fromErrno(errno);
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 std::optional<FileId> IdOfEntry(const std::filesystem::path& name)
 {
     struct stat st;
     if (::lstat(name.c_str(), &st) != 0)
         return std::nullopt;
     return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool NameHolds(const std::filesystem::path& name, const Handle& file)
+{
+    struct stat opened;
+    if (::fstat(fdOf(file), &opened) != 0)
+        throw IoError::fromErrno(errno);
+    const auto named = IdOfEntry(name);
+    return named && *named == FileId{static_cast<std::uint64_t>(opened.st_dev),
+                                     static_cast<std::uint64_t>(opened.st_ino)};
+}
+
+EntryKind KindOf(const std::filesystem::path& name)
+{
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0)
+        return errno == ENOENT ? EntryKind::None : EntryKind::Other;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 ? EntryKind::LoneRegularFile : EntryKind::Other;
 }
 
 } // namespace savesystem

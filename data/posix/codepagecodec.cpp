@@ -1,7 +1,13 @@
-#include "iconvcodec.h"
+// The code page conversions with the C library's iconv.
+
+#include "codepagecodec.h"
+
+#include <iconv.h>
+#include <langinfo.h>
 
 #include <bit>
 #include <cerrno>
+#include <clocale>
 #include <stdexcept>
 
 namespace {
@@ -19,52 +25,63 @@ bool isLowSurrogate(char16_t c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// An iconv converter, closed when it goes.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (handle_ != NoConverter)
+            iconv_close(handle_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    explicit operator bool() const { return handle_ != NoConverter; }
+    iconv_t get() const { return handle_; }
+
+private:
+    iconv_t handle_;
+};
+
 } // namespace
 
-IconvCodec::IconvCodec(const std::string& codePage)
-    : name_(codePage), toUtf16_(iconv_open(Utf16, codePage.c_str())),
-      fromUtf16_(iconv_open(codePage.c_str(), Utf16))
+struct CodePageCodec::Converters {
+    explicit Converters(const std::string& codePage)
+        : toUtf16(Utf16, codePage.c_str()), fromUtf16(codePage.c_str(), Utf16)
+    {
+    }
+    Converter toUtf16;
+    Converter fromUtf16;
+};
+
+CodePageCodec::CodePageCodec(const std::string& codePage)
+    : name_(codePage), converters_(std::make_unique<Converters>(codePage))
 {
-    if (toUtf16_ == NoConverter || fromUtf16_ == NoConverter) {
-        if (toUtf16_ != NoConverter)
-            iconv_close(toUtf16_);
-        if (fromUtf16_ != NoConverter)
-            iconv_close(fromUtf16_);
+    if (!converters_->toUtf16 || !converters_->fromUtf16)
         throw std::invalid_argument("unknown code page " + codePage);
-    }
 }
 
-IconvCodec::~IconvCodec()
+CodePageCodec::~CodePageCodec() = default;
+
+bool CodePageCodec::known(const std::string& codePage)
 {
-    iconv_close(toUtf16_);
-    iconv_close(fromUtf16_);
+    const Converters converters(codePage);
+    return converters.toUtf16 && converters.fromUtf16;
 }
 
-bool IconvCodec::available(const std::string& codePage)
+std::string LocaleCodePage()
 {
-    const iconv_t to = iconv_open(Utf16, codePage.c_str());
-    if (to == NoConverter)
-        return false;
-    iconv_close(to);
-    const iconv_t from = iconv_open(codePage.c_str(), Utf16);
-    if (from == NoConverter)
-        return false;
-    iconv_close(from);
-    // Numbers, separators and line ends are written and read as ASCII bytes, so a code page
-    // must hold ASCII as ASCII (every code page of a locale does; UTF-16 or EBCDIC do not).
-    IconvCodec codec(codePage);
-    for (char16_t c = 1; c < 0x80; ++c) {
-        std::string bytes;
-        codec.encode(bytes, std::u16string_view(&c, 1));
-        if (bytes != std::string(1, static_cast<char>(c)))
-            return false;
-    }
-    return true;
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    const std::string name = codeset ? codeset : "";
+    if (name == "ANSI_X3.4-1968" || name == "ASCII" || name == "ascii")
+        return {};
+    return name;
 }
 
-void IconvCodec::decode(std::u16string& out, std::string_view bytes)
+void CodePageCodec::decode(std::u16string& out, std::string_view bytes)
 {
-    iconv(toUtf16_, nullptr, nullptr, nullptr, nullptr);
+    iconv(converters_->toUtf16.get(), nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     std::size_t done = out.size();
@@ -73,7 +90,7 @@ void IconvCodec::decode(std::u16string& out, std::string_view bytes)
     while (inLeft > 0) {
         char* dst = reinterpret_cast<char*>(out.data() + done);
         std::size_t outLeft = (out.size() - done) * sizeof(char16_t);
-        const std::size_t result = iconv(toUtf16_, &in, &inLeft, &dst, &outLeft);
+        const std::size_t result = iconv(converters_->toUtf16.get(), &in, &inLeft, &dst, &outLeft);
         done = out.size() - outLeft / sizeof(char16_t);
         if (result != Failed)
             break;
@@ -93,9 +110,9 @@ void IconvCodec::decode(std::u16string& out, std::string_view bytes)
     out.resize(done);
 }
 
-void IconvCodec::encode(std::string& out, std::u16string_view text)
+void CodePageCodec::encode(std::string& out, std::u16string_view text)
 {
-    iconv(fromUtf16_, nullptr, nullptr, nullptr, nullptr);
+    iconv(converters_->fromUtf16.get(), nullptr, nullptr, nullptr, nullptr);
     const char16_t* next = text.data();
     const char16_t* const end = text.data() + text.size();
     std::size_t done = out.size();
@@ -105,7 +122,8 @@ void IconvCodec::encode(std::string& out, std::u16string_view text)
         std::size_t inLeft = static_cast<std::size_t>(end - next) * sizeof(char16_t);
         char* dst = out.data() + done;
         std::size_t outLeft = out.size() - done;
-        const std::size_t result = iconv(fromUtf16_, &in, &inLeft, &dst, &outLeft);
+        const std::size_t result =
+            iconv(converters_->fromUtf16.get(), &in, &inLeft, &dst, &outLeft);
         done = out.size() - outLeft;
         next = reinterpret_cast<const char16_t*>(in);
         if (result != Failed)
@@ -128,7 +146,8 @@ void IconvCodec::encode(std::string& out, std::u16string_view text)
     while (true) {
         char* dst = out.data() + done;
         std::size_t outLeft = out.size() - done;
-        const std::size_t result = iconv(fromUtf16_, nullptr, nullptr, &dst, &outLeft);
+        const std::size_t result =
+            iconv(converters_->fromUtf16.get(), nullptr, nullptr, &dst, &outLeft);
         done = out.size() - outLeft;
         if (result == Failed && errno == E2BIG)
             out.resize(out.size() * 2 + 8);

@@ -1,0 +1,34 @@
+#pragma once
+
+// Conversion between UTF-16 and a code page other than UTF-8, by the system's own converters:
+// the C library's iconv (posix/codepagecodec.cpp) or the code pages of Windows
+// (windows/codepagecodec.cpp).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CodePageCodec {
+public:
+    // Throws std::invalid_argument for a code page the system does not know.
+    explicit CodePageCodec(const std::string& codePage);
+    ~CodePageCodec();
+    CodePageCodec(const CodePageCodec&) = delete;
+    CodePageCodec& operator=(const CodePageCodec&) = delete;
+
+    static bool known(const std::string& codePage);
+    const std::string& name() const { return name_; }
+
+    // Invalid bytes read as U+FFFD; a character the code page cannot hold is written as "?".
+    void decode(std::u16string& out, std::string_view bytes);
+    void encode(std::string& out, std::u16string_view text);
+
+private:
+    struct Converters;
+    std::string name_;
+    std::unique_ptr<Converters> converters_;
+};
+
+// The character set of the user's locale, as a name CodePageCodec takes ("UTF-8" for UTF-8);
+// empty for a locale that names none but ASCII (C, POSIX).
+std::string LocaleCodePage();

@@ -1,0 +1,29 @@
+#include "systemerror.h"
+
+#include <windows.h>
+
+IoError SystemError(unsigned long code)
+{
+    switch (code) {
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return IoError(3);
+    case ERROR_WRITE_PROTECT: // a medium nobody may write
+        return IoError(5);
+    case ERROR_LOCK_VIOLATION:
+        return IoError(32);
+    case ERROR_ALREADY_EXISTS:
+        return IoError(80);
+    case ERROR_HANDLE_DISK_FULL:
+        return IoError(112);
+    default:
+        return IoError(static_cast<int>(code));
+    }
+}
+
+IoError LastSystemError()
+{
+    return SystemError(GetLastError());
+}
