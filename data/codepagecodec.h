@@ -19,7 +19,9 @@ public:
     static bool known(const std::string& codePage);
     const std::string& name() const { return name_; }
 
-    // Invalid bytes read as U+FFFD; a character the code page cannot hold is written as "?".
+    // Invalid bytes read as U+FFFD (on Windows, a byte that a code page of single bytes leaves
+    // free reads as the character the system gives it, 0x98 of CP1251 as U+0098); a character
+    // the code page cannot hold is written as "?" (on Windows, one per UTF-16 unit).
     void decode(std::u16string& out, std::string_view bytes);
     void encode(std::string& out, std::u16string_view text);
 
