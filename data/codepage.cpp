@@ -29,6 +29,12 @@ std::string upper(std::string s)
     return s;
 }
 
+// "ANSI_X3.4-1968" is the C library's name for ASCII.
+bool isAsciiName(const std::string& name)
+{
+    return name == "ANSI_X3.4-1968" || upper(name) == "ASCII";
+}
+
 bool isUtf8Name(const std::string& name)
 {
     const std::string u = upper(name);
@@ -49,18 +55,20 @@ CodePageCodec& codec()
 // hold ASCII as ASCII (every code page of a locale does; UTF-16 or EBCDIC do not).
 bool usable(const std::string& codePage)
 {
-    if (!CodePageCodec::known(codePage))
-        return false;
-    CodePageCodec codec(codePage);
-    for (char16_t c = 1; c < 0x80; ++c) {
-        std::string bytes;
-        codec.encode(bytes, std::u16string_view(&c, 1));
-        std::u16string back;
-        codec.decode(back, bytes);
-        if (bytes != std::string(1, static_cast<char>(c)) || back != std::u16string(1, c))
-            return false;
+    try {
+        CodePageCodec codec(codePage);
+        for (char16_t c = 1; c < 0x80; ++c) {
+            std::string bytes;
+            codec.encode(bytes, std::u16string_view(&c, 1));
+            std::u16string back;
+            codec.decode(back, bytes);
+            if (bytes != std::string(1, static_cast<char>(c)) || back != std::u16string(1, c))
+                return false;
+        }
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false; // a code page the system does not know
     }
-    return true;
 }
 
 } // namespace
@@ -80,7 +88,7 @@ void SetCodePageFromLocale()
 {
     const std::string name = LocaleCodePage();
     // A C or POSIX locale names plain ASCII; its files are taken as UTF-8, which ASCII is part of.
-    if (name.empty() || upper(name) == "ASCII" || !usable(name)) {
+    if (name.empty() || isAsciiName(name) || !usable(name)) {
         SetCodePage("UTF-8");
         return;
     }

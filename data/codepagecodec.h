@@ -16,7 +16,6 @@ public:
     CodePageCodec(const CodePageCodec&) = delete;
     CodePageCodec& operator=(const CodePageCodec&) = delete;
 
-    static bool known(const std::string& codePage);
     const std::string& name() const { return name_; }
 
     // Invalid bytes read as U+FFFD (on Windows, a byte that a code page of single bytes leaves
@@ -31,6 +30,6 @@ private:
     std::unique_ptr<Converters> converters_;
 };
 
-// The character set of the user's locale, as a name CodePageCodec takes ("UTF-8" for UTF-8);
-// empty for a locale that names none but ASCII (C, POSIX).
+// The character set of the user's locale as the system names it ("UTF-8" for UTF-8, and an
+// ASCII name for a C or POSIX locale); empty when it names none.
 std::string LocaleCodePage();

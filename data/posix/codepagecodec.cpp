@@ -63,20 +63,11 @@ CodePageCodec::CodePageCodec(const std::string& codePage)
 
 CodePageCodec::~CodePageCodec() = default;
 
-bool CodePageCodec::known(const std::string& codePage)
-{
-    const Converters converters(codePage);
-    return converters.toUtf16 && converters.fromUtf16;
-}
-
 std::string LocaleCodePage()
 {
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
-    const std::string name = codeset ? codeset : "";
-    if (name == "ANSI_X3.4-1968" || name == "ASCII" || name == "ascii")
-        return {};
-    return name;
+    return codeset ? codeset : "";
 }
 
 void CodePageCodec::decode(std::u16string& out, std::string_view bytes)

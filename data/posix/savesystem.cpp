@@ -29,6 +29,11 @@ bool locksUnsupported(int error)
     return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
 }
 
+FileId idOf(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 bool isDirectory(const std::filesystem::path& path)
 {
     struct stat st;
@@ -244,7 +249,7 @@ std::optional<FileId> IdOfEntry(const std::filesystem::path& name)
     struct stat st;
     if (::lstat(name.c_str(), &st) != 0)
         return std::nullopt;
-    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return idOf(st);
 }
 
 bool NameHolds(const std::filesystem::path& name, const Handle& file)
@@ -252,9 +257,7 @@ bool NameHolds(const std::filesystem::path& name, const Handle& file)
     struct stat opened;
     if (::fstat(fdOf(file), &opened) != 0)
         throw IoError::fromErrno(errno);
-    const auto named = IdOfEntry(name);
-    return named && *named == FileId{static_cast<std::uint64_t>(opened.st_dev),
-                                     static_cast<std::uint64_t>(opened.st_ino)};
+    return IdOfEntry(name) == idOf(opened);
 }
 
 EntryKind KindOf(const std::filesystem::path& name)

@@ -53,11 +53,6 @@ CodePageCodec::CodePageCodec(const std::string& codePage)
 
 CodePageCodec::~CodePageCodec() = default;
 
-bool CodePageCodec::known(const std::string& codePage)
-{
-    return numberOf(codePage).has_value();
-}
-
 std::string LocaleCodePage()
 {
     const UINT codePage = GetACP();
