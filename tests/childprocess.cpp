@@ -73,13 +73,17 @@ std::optional<std::string> ChildProcess::readLine()
     }
 }
 
+Outcome ChildProcess::finish()
+{
+    closeInput();
+    while (readLine()) {
+    }
+    return wait();
+}
+
 Outcome RunChild(const std::string& scenario, const ScenarioArgs& args)
 {
-    ChildProcess child(scenario, args);
-    child.closeInput();
-    while (child.readLine()) {
-    }
-    return child.wait();
+    return ChildProcess(scenario, args).finish();
 }
 
 OtherProcess::OtherProcess(const std::string& scenario, const ScenarioArgs& args)
@@ -103,21 +107,7 @@ void OtherProcess::release()
 
 Outcome OtherProcess::finish()
 {
-    release();
-    while (child_.readLine()) {
-    }
-    return child_.wait();
-}
-
-std::string Utf8(const std::filesystem::path& path)
-{
-    const std::u8string utf8 = path.u8string();
-    return {utf8.begin(), utf8.end()};
-}
-
-std::filesystem::path PathFromUtf8(const std::string& utf8)
-{
-    return std::u8string(utf8.begin(), utf8.end());
+    return child_.finish();
 }
 
 int main(int argc, char** argv)

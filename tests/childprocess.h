@@ -8,7 +8,6 @@
 // standard input and output, one line at a time. How a process is started, waited for and
 // killed is each system's own (posix/, windows/); the rest is shared.
 
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -56,6 +55,8 @@ public:
     // Closes the child's standard input: it reads the end of it.
     void closeInput();
     Outcome wait();
+    // Closes its input, reads its output to the end and waits until it ends.
+    Outcome finish();
     Outcome kill();
     // The system's id of the process, which may be reused once it is over.
     long id() const;
@@ -98,10 +99,6 @@ private:
 
 // The id of this process.
 long ThisProcessId();
-
-// Paths in scenario arguments are UTF-8 on every system.
-std::string Utf8(const std::filesystem::path& path);
-std::filesystem::path PathFromUtf8(const std::string& utf8);
 
 // Between the shared part and the system's part: the first argument that asks for a scenario,
 // and the command line's arguments as UTF-8 (the program's name first).

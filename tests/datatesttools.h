@@ -32,14 +32,25 @@ inline fs::path Fixture(const std::string& name)
     return fs::path(SYMPTRA_FIXTURES) / "data" / name;
 }
 
+// Paths and names as UTF-8 on every system (a std::string would be the ANSI code page on
+// Windows): in scenario arguments and folder listings.
+inline std::string Utf8(const fs::path& path)
+{
+    const std::u8string utf8 = path.u8string();
+    return {utf8.begin(), utf8.end()};
+}
+
+inline fs::path PathFromUtf8(const std::string& utf8)
+{
+    return std::u8string(utf8.begin(), utf8.end());
+}
+
 // Names of everything in a folder, hidden files included, as UTF-8.
 inline std::set<std::string> FolderEntries(const fs::path& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::u8string name = entry.path().filename().u8string();
-        names.emplace(name.begin(), name.end());
-    }
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(Utf8(entry.path().filename()));
     return names;
 }
 

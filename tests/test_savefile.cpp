@@ -61,14 +61,14 @@ int Save(const ScenarioArgs& args)
     return 0;
 }
 
-// step, list file, texts file: saves NewQuests and NewTexts over the two files and is killed
-// at the step.
-int PairSaveKilledAt(const ScenarioArgs& args)
+// step, list file, texts file: saves NewQuests and NewTexts over the two files, and at the
+// step does what it is told.
+int PairSaveStoppedAt(const ScenarioArgs& args, void (*atStep)())
 {
-    const PairStep killAt = StepNamed(args.at(0));
-    QuestionnaireSave save([killAt](PairStep step) {
-        if (step == killAt)
-            KillThisProcess();
+    const PairStep stopAt = StepNamed(args.at(0));
+    QuestionnaireSave save([stopAt, atStep](PairStep step) {
+        if (step == stopAt)
+            atStep();
     });
     save.openList(PathFromUtf8(args.at(1)));
     save.openTexts(PathFromUtf8(args.at(2)));
@@ -76,18 +76,16 @@ int PairSaveKilledAt(const ScenarioArgs& args)
     return 0;
 }
 
-// step, list file, texts file: the same save, held at the step until released.
+// The same save, killed at the step.
+int PairSaveKilledAt(const ScenarioArgs& args)
+{
+    return PairSaveStoppedAt(args, KillThisProcess);
+}
+
+// The same save, held at the step until released.
 int PairSaveHeldAt(const ScenarioArgs& args)
 {
-    const PairStep holdAt = StepNamed(args.at(0));
-    QuestionnaireSave save([holdAt](PairStep step) {
-        if (step == holdAt)
-            HeldUntilReleased();
-    });
-    save.openList(PathFromUtf8(args.at(1)));
-    save.openTexts(PathFromUtf8(args.at(2)));
-    save.commit(NewQuests, NewTexts);
-    return 0;
+    return PairSaveStoppedAt(args, HeldUntilReleased);
 }
 
 // step, folder: finishes an interrupted save there, held at the step until released.
