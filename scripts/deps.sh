@@ -22,7 +22,9 @@ for option in "$@"; do
         # screenshots.
         python3 openbox xdotool xclip x11-utils x11-apps imagemagick
         # The screen reader's view: the accessibility bus, its Python client and a D-Bus session.
-        at-spi2-core python3-pyatspi dbus) ;;
+        at-spi2-core python3-pyatspi dbus
+        # Printing: a CUPS scheduler with a PDF queue, and the PDF files read back.
+        cups printer-driver-cups-pdf poppler-utils) ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales) ;;
     *)

@@ -223,6 +223,16 @@ void TForm1::createMenu()
     N3->setObjectName(QStringLiteral("N3"));
     N4 = N2->addAction(QStringLiteral("&О программе"));
     N4->setObjectName(QStringLiteral("N4"));
+    N2->addSeparator();
+    PrintItem = N2->addAction(QStringLiteral("Пе&чать…"));
+    PrintItem->setObjectName(QStringLiteral("PrintItem"));
+    PrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    SavePdfItem = N2->addAction(QStringLiteral("&Сохранить в PDF…"));
+    SavePdfItem->setObjectName(QStringLiteral("SavePdfItem"));
+    SavePdfItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    // Both print what the results page shows.
+    for (QAction* item : {PrintItem, SavePdfItem})
+        item->setEnabled(false);
     AddMenuBarKey(MainMenu1);
 }
 
@@ -235,6 +245,8 @@ void TForm1::connectEvents()
     connect(ScrollBox2, &ScrollBox::clicked, this,
             [this] { RunGuarded([this] { Control0(ScrollBox2); }); });
     connect(PageControl1, &PageControl::pageShown, this, [this](int index) {
+        PrintItem->setEnabled(index == 1);
+        SavePdfItem->setEnabled(index == 1);
         if (index == 1)
             RunGuarded([this] { TabSheet2Show(TabSheet2); });
     });
@@ -255,6 +267,10 @@ void TForm1::connectEvents()
     connect(N1, &QAction::triggered, this, [this] { RunGuarded([this] { N1Click(N1); }); });
     connect(N3, &QAction::triggered, this, [this] { RunGuarded([this] { N3Click(N3); }); });
     connect(N4, &QAction::triggered, this, [this] { RunGuarded([this] { N2Click(N4); }); });
+    connect(PrintItem, &QAction::triggered, this,
+            [this] { RunGuarded([this] { PrintClick(PrintItem); }); });
+    connect(SavePdfItem, &QAction::triggered, this,
+            [this] { RunGuarded([this] { SavePdfClick(SavePdfItem); }); });
 }
 
 void TForm1::FormCreate(QObject*)

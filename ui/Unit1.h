@@ -9,6 +9,7 @@
 #include "kit/clicktracker.h"
 #include "kit/screens.h"
 #include "kit/windowshowing.h"
+#include "printsheet.h"
 #include "questionnaire.h"
 
 #include <QMainWindow>
@@ -29,6 +30,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 
 // The generated row of one question.
 struct QuestRow {
@@ -84,6 +86,14 @@ public:
     void CheckAnswer(QObject* sender);
     void TabSheet2Show(QObject* sender);
     void GoBackDown(QObject* sender);
+    // "Печать…" and "Сохранить в PDF…", enabled while the results page shows: what it shows goes
+    // on paper or into a PDF file, with the answers it was made of.
+    void PrintClick(QObject* sender);
+    void SavePdfClick(QObject* sender);
+    // The steps after the dialogs: print on the printer chosen, or write the PDF file (replacing
+    // one that exists, which the dialog had the user confirm); a failure throws its message.
+    void PrintRecommendations(QPrinter& printer);
+    void SaveRecommendationsPdf(const QString& path);
     void mailEnter(QObject* sender);
     void mailExit(QObject* sender);
 
@@ -119,6 +129,8 @@ public:
     QMenu* N2 = nullptr;
     QAction* N3 = nullptr;
     QAction* N4 = nullptr;
+    QAction* PrintItem = nullptr;
+    QAction* SavePdfItem = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -140,4 +152,6 @@ private:
     ActivationWatcher* watcher_ = nullptr;
     WindowShowing showing_;
     ClickTracker click_;
+    // What the results page shows: the answers it was built from and the matching texts.
+    SheetContent shown_;
 };

@@ -41,14 +41,28 @@ void TForm1::TabSheet2Show(QObject*)
     ScrollBox2->resize(ScrollBox1->size());
     Notes->resize(ScrollBox2->width() - 40, Notes->height());
     const TArrInt chosen = ChosenAnswers(QuestRows);
-    QStringList lines;
+    QStringList matching;
     for (const tex& text : TextData.texts) {
-        if (TextMatches(text.answers, chosen, QuestData.n)) {
-            lines.append(QString::fromStdU16String(text.text));
-            lines.append(QString());
-        }
+        if (TextMatches(text.answers, chosen, QuestData.n))
+            matching.append(QString::fromStdU16String(text.text));
     }
+    QStringList lines;
+    for (const QString& text : matching)
+        lines << text << QString();
     Notes->setLines(lines);
+    // The sheet prints these texts with the answers they match, whatever the question page
+    // shows later.
+    shown_.answers.clear();
+    for (std::size_t j = 0; j < QuestData.questions.size(); ++j) {
+        const quest& question = QuestData.questions[j];
+        const int answer = j < chosen.size() ? chosen[j] : -1;
+        const bool known =
+            answer >= 0 && static_cast<std::size_t>(answer) < question.answers.size();
+        shown_.answers.append(
+            {QString::fromStdU16String(question.text),
+             known ? QString::fromStdU16String(question.answers[answer]) : QString()});
+    }
+    shown_.texts = matching;
     // One line more than the box shows, so that the last line never scrolls out of sight.
     Notes->resize(Notes->width(), (Notes->displayedLineCount() + 1) * Notes->displayedLineHeight());
 

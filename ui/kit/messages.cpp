@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <new>
 #include <stdexcept>
@@ -54,6 +55,29 @@ void ShowMessage(const QString& message)
         return;
     }
     ShowBox(QMessageBox::NoIcon, message);
+}
+
+int AskQuestion(const QString& message, const QStringList& answers)
+{
+    const int last = static_cast<int>(answers.size()) - 1;
+    if (activeCapture) {
+        activeCapture->questions.append(message);
+        return activeCapture->answers.isEmpty() ? last : activeCapture->answers.takeFirst();
+    }
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), message, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QList<QAbstractButton*> buttons;
+    for (int i = 0; i <= last; ++i) {
+        buttons.append(box.addButton(answers[i], i == 0 && last > 0 ? QMessageBox::AcceptRole
+                                                                    : QMessageBox::RejectRole));
+    }
+    if (last >= 0) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+        box.setEscapeButton(buttons.last());
+    }
+    box.exec();
+    const int chosen = static_cast<int>(buttons.indexOf(box.clickedButton()));
+    return chosen >= 0 ? chosen : last;
 }
 
 MessageCapture::MessageCapture() : previous_(activeCapture)

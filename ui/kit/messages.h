@@ -23,6 +23,9 @@ QString WithFullStop(const QString& message);
 
 void ShowError(const QString& message);
 void ShowMessage(const QString& message);
+// A question whose answers are buttons, the first one the default and the last one what Esc or
+// the close box chooses; returns the index of the answer chosen.
+int AskQuestion(const QString& message, const QStringList& answers);
 
 class MessageCapture {
 public:
@@ -34,10 +37,16 @@ public:
     // The texts as the boxes would show them (errors with their full stop).
     QStringList errors;
     QStringList messages;
+    QStringList questions;
+    // The answers the test gives to the questions, in turn; a question asked when none is left
+    // gets the last of its answers, as Esc would choose.
+    QList<int> answers;
     void clear()
     {
         errors.clear();
         messages.clear();
+        questions.clear();
+        answers.clear();
     }
 
 private:
