@@ -125,6 +125,12 @@ class PrintingOnTheDesktop(unittest.TestCase):
             saved = os.path.join(documents, "plan.pdf")
             wait_until(lambda: os.path.exists(saved), what="the PDF file")
             self.assert_holds(saved, texts)
+            # Page 1 as a picture, to look at.
+            shots = os.environ.get("SYMPTRA_SHOTS")
+            if shots:
+                os.makedirs(shots, exist_ok=True)
+                subprocess.run(["pdftoppm", "-png", "-r", "100", "-singlefile", saved,
+                                os.path.join(shots, "sheet-page1-user")], check=True, timeout=60)
 
             # Esc in the dialog writes nothing.
             desktop.key("ctrl+shift+s")
