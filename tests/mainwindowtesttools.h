@@ -24,6 +24,16 @@ inline QString UiFixture(const QString& name)
     return QStringLiteral(SYMPTRA_FIXTURES "/ui/") + name;
 }
 
+// The texts of results/textsFile.txt, in file order; one.txt holds the first, wrapped.txt the
+// third.
+inline const QStringList ResultsTexts{
+    QStringLiteral("Пейте больше тёплой жидкости."),
+    QStringLiteral("Кашель пройдёт быстрее, если дышать влажным воздухом."),
+    QStringLiteral("При высокой температуре пейте жаропонижающее средство, которое вам уже "
+                   "подходило раньше, и вызовите врача на дом, если температура держится дольше "
+                   "трёх дней или растёт, несмотря на лекарство, или если появились новые жалобы."),
+    QStringLiteral("Вы, скорее всего, справитесь с болезнью дома.")};
+
 // Puts a fixture file into the working folder under the name the program reads.
 inline void PutFixture(const QString& fixture, const QString& as)
 {

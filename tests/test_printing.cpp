@@ -25,14 +25,6 @@
 
 namespace {
 
-// The texts of results/textsFile.txt, in file order.
-const QStringList AllTexts{
-    QStringLiteral("Пейте больше тёплой жидкости."),
-    QStringLiteral("Кашель пройдёт быстрее, если дышать влажным воздухом."),
-    QStringLiteral("При высокой температуре пейте жаропонижающее средство, которое вам уже "
-                   "подходило раньше, и вызовите врача на дом, если температура держится дольше "
-                   "трёх дней или растёт, несмотря на лекарство, или если появились новые жалобы."),
-    QStringLiteral("Вы, скорее всего, справитесь с болезнью дома.")};
 const QStringList Questions{QStringLiteral("Есть ли у вас кашель?"),
                             QStringLiteral("Какая у вас температура?")};
 
@@ -302,12 +294,12 @@ void TestPrinting::sheetHoldsAnswersAndTextsInOrder()
     for (int i = 0; i < Questions.size(); ++i)
         expected << Questions[i] << chosen[i];
     for (int index : texts)
-        expected << AllTexts[index];
+        expected << ResultsTexts[index];
     expected << QStringLiteral("Страница 1 из 1");
     VERIFY_IN_ORDER(pages[0], expected);
-    for (int index = 0; index < AllTexts.size(); ++index) {
+    for (int index = 0; index < ResultsTexts.size(); ++index) {
         if (!texts.contains(index))
-            QVERIFY(!pages[0].contains(AllTexts[index].simplified()));
+            QVERIFY(!pages[0].contains(ResultsTexts[index].simplified()));
     }
 
     // Page 1 drawn as a picture: an A4 page, with ink on it.

@@ -43,16 +43,6 @@ void VerifyResultsLayout()
     QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox2), 0);
 }
 
-// The texts of results/textsFile.txt, in file order; one.txt holds the first, wrapped.txt the
-// third.
-const QStringList AllTexts{
-    QStringLiteral("Пейте больше тёплой жидкости."),
-    QStringLiteral("Кашель пройдёт быстрее, если дышать влажным воздухом."),
-    QStringLiteral("При высокой температуре пейте жаропонижающее средство, которое вам уже "
-                   "подходило раньше, и вызовите врача на дом, если температура держится дольше "
-                   "трёх дней или растёт, несмотря на лекарство, или если появились новые жалобы."),
-    QStringLiteral("Вы, скорее всего, справитесь с болезнью дома.")};
-
 } // namespace
 
 class TestResultsPage : public QObject {
@@ -127,7 +117,7 @@ void TestResultsPage::matchingTextsAreListed()
 
     QStringList expected;
     for (int index : shown)
-        expected << AllTexts[index] << QString();
+        expected << ResultsTexts[index] << QString();
     QCOMPARE(Form1->Notes->lines(), expected);
     const int displayed = Form1->Notes->displayedLineCount();
     if (wraps)
@@ -214,7 +204,7 @@ void TestResultsPage::missingTextsAtFirstVisit()
     PutFixture(QStringLiteral("results/one.txt"), QStringLiteral("textsFile.txt"));
     ShowResults();
     const QStringList shown = Form1->Notes->lines();
-    QCOMPARE(shown, QStringList({AllTexts[0], QString()}));
+    QCOMPARE(shown, QStringList({ResultsTexts[0], QString()}));
     Form1->GoBackDown(BackImage);
     RemoveFile(QStringLiteral("textsFile.txt"));
     ShowResults();
@@ -230,7 +220,8 @@ void TestResultsPage::missingPictureLeavesNoWayBack()
     ShowResults();
     QCOMPARE(world_->boxes.errors,
              QStringList{QStringLiteral("Не удалось открыть файл рисунка \"button.png\"")});
-    QCOMPARE(Form1->Notes->lines(), QStringList({AllTexts[0], QString(), AllTexts[3], QString()}));
+    QCOMPARE(Form1->Notes->lines(),
+             QStringList({ResultsTexts[0], QString(), ResultsTexts[3], QString()}));
     // An empty plate without a caption: nothing to click, nothing the Tab key stops at.
     QVERIFY(BackImage && !BackImage->hasImage());
     QVERIFY(BackImage->text().isEmpty());

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import uuid
 
-from desktop import wait_until
+from desktop import Started, wait_until
 
 CUPS_PDF_CONFIG_FOLDER = "/etc/cups"
 CUPS_PDF_PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
@@ -31,7 +31,7 @@ def missing():
     return ", ".join(lacking) or None
 
 
-class CupsServer:
+class CupsServer(Started):
     """Use as a context manager; the scheduler, its folder and the queues' settings go with
     it."""
 
@@ -46,17 +46,6 @@ class CupsServer:
 
     def _path(self, *parts):
         return os.path.join(self.folder, *parts)
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     def _start(self):
         for name in ("etc", "spool", "spool/tmp", "cache", "state", "log"):

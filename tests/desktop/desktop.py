@@ -154,7 +154,23 @@ def dark(pixel):
     return sum(pixel) < 3 * 110
 
 
-class Desktop:
+class Started:
+    """A context manager that starts in _start() and ends in close(), which also cleans up after
+    a start that failed half-way."""
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Desktop(Started):
     """Xvfb with openbox on a display of its own, with the X tools to look at it and to drive
     it. Use as a context manager; everything started here ends with it."""
 
@@ -171,17 +187,9 @@ class Desktop:
 
     # Start and stop
 
-    def __enter__(self):
-        try:
-            self._start_display()
-            self._start_window_manager()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+    def _start(self):
+        self._start_display()
+        self._start_window_manager()
 
     def _start_display(self):
         read_end, write_end = os.pipe()

@@ -68,8 +68,8 @@ int AskQuestion(const QString& message, const QStringList& answers)
                     QApplication::activeWindow());
     QList<QAbstractButton*> buttons;
     for (int i = 0; i <= last; ++i) {
-        buttons.append(box.addButton(answers[i], i == 0 && last > 0 ? QMessageBox::AcceptRole
-                                                                    : QMessageBox::RejectRole));
+        buttons.append(
+            box.addButton(answers[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     }
     if (last >= 0) {
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
