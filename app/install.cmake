@@ -62,9 +62,8 @@ else()
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION misc)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    # The Qt and C++ libraries come from dpkg-shlibdeps (package dpkg-dev); the fonts are loaded
-    # by name at run time, so they are listed here.
+    # The Qt and C++ libraries come from dpkg-shlibdeps (package dpkg-dev). The design's fonts
+    # need no package: their cell copies are compiled into the programs (see ui/kit).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-crosextra-carlito")
 endif()
 include(CPack)

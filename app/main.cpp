@@ -23,8 +23,7 @@ int main(int argc, char* argv[])
     // The text files are in the locale's character set, taken once now.
     SetCodePageFromLocale();
 
-    CreateForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User);
-    ShowMainWindow();
+    StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User);
     const int result = QApplication::exec();
     DestroyForms();
     return result;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and starts it in build/workdir, a folder seeded from the sample
-# questionnaire. Files already there are kept, so questionnaire edits survive the next run.
+# Builds the program (only it and what it links: no tests, no benchmarks) and starts it in
+# build/workdir, a folder seeded from the sample questionnaire. Files already there are kept, so
+# questionnaire edits survive the next run.
 #   scripts/run.sh          the user edition (symptra)
 #   scripts/run.sh admin    the administrator edition (symptra-admin)
 set -euo pipefail
@@ -15,7 +16,7 @@ esac
 
 bash scripts/deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --build --preset default --target "$program"
 
 workdir=build/workdir
 mkdir -p "$workdir"

@@ -7,19 +7,94 @@
 #include "kit/messages.h"
 #include "kit/windowshowing.h"
 
-void CreateForms(Edition edition, const Screens& screens)
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+
+void CreateOwnedForms(Edition edition, const Screens& screens)
 {
-    Form1 = new TForm1(edition, screens);
     Form2 = new TForm2(Form1, screens);
     Form3 = new TForm3(edition, Form1, screens);
     Form1->activationWatcher()->addOwnWindow(Form2);
     Form1->activationWatcher()->addOwnWindow(Form3);
 }
 
+// Creates the editor and the About window once the main window has been painted for the first
+// time, or at once when input arrives before that, so that no command finds them missing.
+class OwnedFormsAfterFirstPaint : public QObject {
+public:
+    OwnedFormsAfterFirstPaint(Edition edition, const Screens& screens)
+        : QObject(Form1), edition_(edition), screens_(screens)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == Form1 && event->type() == QEvent::Paint && !posted_) {
+            // Queued: the painted window reaches the screen first.
+            posted_ = true;
+            QMetaObject::invokeMethod(this, &OwnedFormsAfterFirstPaint::create,
+                                      Qt::QueuedConnection);
+        } else if (IsInput(event->type())) {
+            create();
+        }
+        return false;
+    }
+
+private:
+    static bool IsInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void create()
+    {
+        if (Form2)
+            return;
+        qApp->removeEventFilter(this);
+        CreateOwnedForms(edition_, screens_);
+        deleteLater();
+    }
+
+    Edition edition_;
+    const Screens& screens_;
+    bool posted_ = false;
+};
+
+} // namespace
+
+void CreateForms(Edition edition, const Screens& screens)
+{
+    Form1 = new TForm1(edition, screens);
+    CreateOwnedForms(edition, screens);
+}
+
 void ShowMainWindow()
 {
     ShowInFront(Form1);
     RunGuarded([] { Form1->FormShow(Form1); });
+}
+
+void StartForms(Edition edition)
+{
+    const Screens& screens = Screens::system();
+    Form1 = new TForm1(edition, screens);
+    new OwnedFormsAfterFirstPaint(edition, screens);
+    ShowMainWindow();
 }
 
 void DestroyForms()

@@ -9,4 +9,8 @@ void CreateForms(Edition edition, const Screens& screens = Screens::system());
 // Shows the main window, activates it and builds its question page a second time, as the
 // activation that follows the first showing does.
 void ShowMainWindow();
+// The program's start: the main window created and shown as CreateForms and ShowMainWindow do;
+// the editor and the About window, hidden until the menu opens them, are created just after the
+// main window's first painting, so that it reaches the screen without waiting for them.
+void StartForms(Edition edition);
 void DestroyForms();

@@ -11,6 +11,8 @@ namespace {
 struct Table {
     QByteArray tag;
     QByteArray data;
+
+    qsizetype size() const { return data.size(); }
 };
 
 struct NameRecord {
@@ -73,9 +75,17 @@ std::uint32_t CheckSum(const QByteArray& data)
     return sum;
 }
 
-// The tables of a single font file with TrueType or CFF outlines; none when it is anything else
-// or its directory points outside the file.
-std::vector<Table> ReadTables(const QByteArray& font)
+// Where a table lies in its font file.
+struct TablePlace {
+    QByteArray tag;
+    qsizetype offset, length;
+
+    qsizetype size() const { return length; }
+};
+
+// The table directory of a single font file with TrueType or CFF outlines; none when it is
+// anything else or its directory points outside the file.
+std::vector<TablePlace> ReadDirectory(const QByteArray& font)
 {
     if (font.size() < 12)
         return {};
@@ -85,23 +95,33 @@ std::vector<Table> ReadTables(const QByteArray& font)
     const int count = U16(font, 4);
     if (12 + 16 * qsizetype{count} > font.size())
         return {};
-    std::vector<Table> tables;
+    std::vector<TablePlace> places;
     for (int i = 0; i < count; ++i) {
         const qsizetype entry = 12 + 16 * qsizetype{i};
         const qsizetype offset = U32(font, entry + 8);
         const qsizetype length = U32(font, entry + 12);
         if (offset > font.size() || length > font.size() - offset)
             return {};
-        tables.push_back({font.mid(entry, 4), font.mid(offset, length)});
+        places.push_back({font.mid(entry, 4), offset, length});
     }
+    return places;
+}
+
+// The tables copied out of the font file; none as for ReadDirectory.
+std::vector<Table> ReadTables(const QByteArray& font)
+{
+    std::vector<Table> tables;
+    for (const TablePlace& place : ReadDirectory(font))
+        tables.push_back({place.tag, font.mid(place.offset, place.length)});
     return tables;
 }
 
-Table* Find(std::vector<Table>& tables, const char* tag, qsizetype minimumSize)
+template <typename Entry>
+Entry* Find(std::vector<Entry>& entries, const char* tag, qsizetype minimumSize)
 {
-    for (Table& table : tables) {
-        if (table.tag == tag)
-            return table.data.size() >= minimumSize ? &table : nullptr;
+    for (Entry& entry : entries) {
+        if (entry.tag == tag)
+            return entry.size() >= minimumSize ? &entry : nullptr;
     }
     return nullptr;
 }
@@ -248,12 +268,14 @@ QByteArray WriteFont(std::uint32_t version, std::vector<Table> tables)
 
 std::optional<CellMetrics> ReadCellMetrics(const QByteArray& font)
 {
-    std::vector<Table> tables = ReadTables(font);
-    const Table* head = Find(tables, "head", 54);
-    const Table* os2 = Find(tables, "OS/2", 78);
+    // Read in place: the program reads the metrics of its fonts at every start.
+    std::vector<TablePlace> places = ReadDirectory(font);
+    const TablePlace* head = Find(places, "head", 54);
+    const TablePlace* os2 = Find(places, "OS/2", 78);
     if (!head || !os2)
         return std::nullopt;
-    const CellMetrics metrics{U16(head->data, 18), U16(os2->data, 74), U16(os2->data, 76)};
+    const CellMetrics metrics{U16(font, head->offset + 18), U16(font, os2->offset + 74),
+                              U16(font, os2->offset + 76)};
     if (metrics.unitsPerEm == 0 || metrics.winAscent + metrics.winDescent == 0)
         return std::nullopt;
     return metrics;

@@ -1,44 +1,39 @@
 // The design's fonts where the system has neither Tahoma nor Calibri, or does not measure them
-// as the design does: cell copies registered from the build's font folders.
+// as the design does: cell copies made from the build's font folders when the program is built
+// (cellcopytool.cpp) and compiled in.
 #include "fonts.h"
 
 #include "cellfont.h"
 #include "fontcells.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
-#ifndef SYMPTRA_TAHOMA_DIR
-#error "SYMPTRA_TAHOMA_DIR, the folder of tahoma.ttf and tahomabd.ttf, is not set"
-#endif
-#ifndef SYMPTRA_CARLITO_DIR
-#error "SYMPTRA_CARLITO_DIR, the folder of the Carlito-*.ttf files, is not set"
-#endif
+// Outside any namespace: the macro declares the resource's initialiser where it stands.
+static void RegisterCellCopyResource()
+{
+    Q_INIT_RESOURCE(cellfonts);
+}
 
 namespace {
 
-// Carlito's name is reserved to the original font, so its copy goes by a name of its own.
-const QString CalibriCopy = QStringLiteral("Symptra Calibri");
-
-bool RegisterCellCopies(const QString& family, const QString& folder, const QStringList& files,
-                        const QString& copyFamily)
+// Registers the cell copies of one of the design's families that the build made, and gives the
+// family they carry; an empty one when there are none.
+QString RegisterCellCopies(const QString& family, const QStringList& files)
 {
-    bool registered = false;
+    QString copyFamily;
     for (const QString& name : files) {
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray original = file.readAll();
-        const std::optional<CellMetrics> cell = ReadCellMetrics(original);
-        const QByteArray copy = CellCopy(original, copyFamily);
-        if (!cell || copy.isEmpty() || QFontDatabase::addApplicationFontFromData(copy) < 0)
+        // Compiled in uncompressed, the copy is read where it lies.
+        const QByteArray copy = QResource(QStringLiteral(":/cellfonts/") + name).uncompressedData();
+        const std::optional<CellMetrics> cell = ReadCellMetrics(copy);
+        const int id = cell ? QFontDatabase::addApplicationFontFromData(copy) : -1;
+        if (id < 0)
             continue;
         RememberCellPerPixel(family, cell->cellPerPixel());
-        registered = true;
+        copyFamily = QFontDatabase::applicationFontFamilies(id).value(0);
     }
-    return registered;
+    return copyFamily;
 }
 
 } // namespace
@@ -49,13 +44,13 @@ void RegisterFonts()
     if (done)
         return;
     done = true;
-    RegisterCellCopies(QStringLiteral("Tahoma"), QStringLiteral(SYMPTRA_TAHOMA_DIR),
-                       {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}, QString());
-    const bool calibri = RegisterCellCopies(
-        QStringLiteral("Calibri"), QStringLiteral(SYMPTRA_CARLITO_DIR),
+    RegisterCellCopyResource();
+    RegisterCellCopies(QStringLiteral("Tahoma"),
+                       {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")});
+    const QString calibri = RegisterCellCopies(
+        QStringLiteral("Calibri"),
         {QStringLiteral("Carlito-Regular.ttf"), QStringLiteral("Carlito-Bold.ttf"),
-         QStringLiteral("Carlito-Italic.ttf"), QStringLiteral("Carlito-BoldItalic.ttf")},
-        CalibriCopy);
+         QStringLiteral("Carlito-Italic.ttf"), QStringLiteral("Carlito-BoldItalic.ttf")});
     QFont::insertSubstitution(QStringLiteral("Calibri"),
-                              calibri ? CalibriCopy : QStringLiteral("Carlito"));
+                              calibri.isEmpty() ? QStringLiteral("Carlito") : calibri);
 }

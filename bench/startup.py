@@ -1,0 +1,105 @@
+"""Start-up of both editions against a bare Qt program, on a real desktop (Xvfb with openbox, from
+tests/desktop/desktop.py): each program is started in turn, round after round, and timed by
+startup_timer to its first visible window. Prints the medians and their ratios to the bare
+program.
+
+    python3 bench/startup.py <build folder> [rounds]
+"""
+
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
+from desktop import Desktop  # noqa: E402
+
+TITLE = "Опросник"
+SAMPLE_FILES = ("List.txt", "textsFile.txt", "about.txt", "button.png")
+LARGE = 255  # questions, answers per question and texts: the largest the files can count
+
+
+def seed(folder, samples):
+    os.makedirs(folder)
+    for name in SAMPLE_FILES:
+        shutil.copy(os.path.join(samples, name), folder)
+
+
+def write_lines(path, lines):
+    with open(path, "w", encoding="utf-8", newline="") as file:
+        file.write("".join(line + "\r\n" for line in lines))
+
+
+def write_large(folder):
+    """255 questions of 255 answers, and 255 texts with a condition code for each question."""
+    questions = [str(LARGE)]
+    for q in range(LARGE):
+        questions.append(f"Вопрос номер {q + 1}: как вы себя чувствуете сегодня утром?")
+        questions.append(";".join(f"Ответ {a + 1} на вопрос {q + 1}" for a in range(LARGE)))
+    write_lines(os.path.join(folder, "List.txt"), questions)
+    texts = [str(LARGE)]
+    for t in range(LARGE):
+        texts.append(f"Совет номер {t + 1}: пейте больше тёплой жидкости и отдыхайте.")
+        texts.append(" ".join(str(t % LARGE if q == 0 else -1) for q in range(LARGE)))
+    write_lines(os.path.join(folder, "textsFile.txt"), texts)
+
+
+def launch(desktop, timer, program, folder):
+    """(wall ms, CPU ms from /proc/<pid>/stat, CPU ms from the threads' schedstat)."""
+    out = subprocess.run([timer, TITLE, program], cwd=folder, env=desktop.env,
+                         capture_output=True, text=True, timeout=120)
+    if out.returncode != 0:
+        raise RuntimeError(f"{program}: {out.stderr.strip()}")
+    wall_ns, ticks, ticks_per_second, scheduled_ns = (int(n) for n in out.stdout.split())
+    return wall_ns / 1e6, ticks * 1000 / ticks_per_second, scheduled_ns / 1e6
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    samples = os.path.join(HERE, "..", "samples")
+    timer = os.path.join(build, "bench", "startup_timer")
+    bare = os.path.join(build, "bench", "startup_bare")
+    user = os.path.join(build, "app", "symptra")
+    admin = os.path.join(build, "app", "symptra-admin")
+    with tempfile.TemporaryDirectory(prefix="symptra-startup-") as scratch, \
+            Desktop(1920, 1080) as desktop:
+        sample = os.path.join(scratch, "sample")
+        large = os.path.join(scratch, "large")
+        seed(sample, samples)
+        seed(large, samples)
+        write_large(large)
+        cases = [("bare Qt window", bare, sample),
+                 ("symptra", user, sample),
+                 ("symptra-admin", admin, sample),
+                 ("symptra, 255 × 255", user, large),
+                 ("symptra-admin, 255 × 255", admin, large)]
+        # One launch of each first, unmeasured, so that every program starts from the same
+        # warm file cache.
+        for _, program, folder in cases:
+            launch(desktop, timer, program, folder)
+        results = {name: [] for name, _, _ in cases}
+        for round_ in range(rounds):
+            # Each round in another order, so that none of them always follows the same one.
+            shift = round_ % len(cases)
+            for name, program, folder in cases[shift:] + cases[:shift]:
+                results[name].append(launch(desktop, timer, program, folder))
+
+    def medians(name):
+        return [statistics.median(run[i] for run in results[name]) for i in range(3)]
+
+    base = medians(cases[0][0])
+    print(f"{rounds} launches each, medians; ratio to the bare Qt window in brackets")
+    print(f"{'program':<26} {'wall ms':>14} {'CPU ms (stat)':>16} {'CPU ms (sched)':>16}")
+    for name, _, _ in cases:
+        figures = medians(name)
+        cells = [f"{value:6.0f} ({value / reference:4.2f}×)"
+                 for value, reference in zip(figures, base)]
+        print(f"{name:<26} {cells[0]:>14} {cells[1]:>16} {cells[2]:>16}")
+
+
+if __name__ == "__main__":
+    main()
