@@ -86,6 +86,7 @@ private slots:
 
     void activationComesBackFromOwnWindows_data();
     void activationComesBackFromOwnWindows();
+    void disabledMainWindowHandsTheFocusOn();
 
     void pageControlRaisesShowOnlyOnChange();
     void scrollBoxRangeFollowsChildren();
@@ -676,6 +677,34 @@ void TestKit::activationComesBackFromOwnWindows()
     for (const QString& step : focus)
         emit qGuiApp->focusWindowChanged(windows.value(step));
     QCOMPARE(activated.count(), activations);
+}
+
+// A click on the disabled main window gives it the focus for a moment: it passes the focus on to
+// the own window shown, and no activation runs; enabled again, it keeps the focus.
+void TestKit::disabledMainWindowHandsTheFocusOn()
+{
+    QWidget main;
+    QWidget own;
+    ActivationWatcher watcher(&main);
+    watcher.addOwnWindow(&own);
+    QSignalSpy activated(&watcher, &ActivationWatcher::activated);
+    for (QWidget* window : {&main, &own}) {
+        window->show();
+        window->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
+    }
+    main.setEnabled(false);
+    QSignalSpy focus(qGuiApp, &QGuiApplication::focusWindowChanged);
+    main.activateWindow();
+    QTRY_VERIFY(focus.count() >= 2);
+    QCOMPARE(focus.first().first().value<QWindow*>(), main.windowHandle());
+    QCOMPARE(focus.last().first().value<QWindow*>(), own.windowHandle());
+    QCOMPARE(activated.count(), 0);
+
+    main.setEnabled(true);
+    main.activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), main.windowHandle());
+    QCOMPARE(activated.count(), 1);
 }
 
 // Shift+Enter and the separators of pasted text start a new line of the box, as Enter does.

@@ -73,8 +73,10 @@ EditCombo* nameList(QWidget* parent, const char* name, const QString& text, int 
 
 } // namespace
 
+// Owned by the main window (a dialog of it, for the window system): kept in front of it, with no
+// taskbar entry of its own.
 TForm2::TForm2(QWidget* owner, const Screens& screens)
-    : QMainWindow(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QMainWindow(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       showing_(screens)
 {

@@ -2,35 +2,17 @@
 // on.
 #include "windowmanagerframe.h"
 
+#include "xcbtools.h"
+
 #include <QDeadlineTimer>
-#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
-
 constexpr int AnswerWaitMs = 500;
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // The window's _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window,
@@ -62,10 +44,9 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
 
 std::optional<QMargins> AskWindowManager(QWidget* window)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = XConnection();
+    if (!connection)
         return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     if (const std::optional<QMargins> known = FrameExtents(connection, id, extents))
@@ -98,8 +79,7 @@ std::optional<QMargins> AskWindowManager(QWidget* window)
 
 std::optional<QMargins> WindowManagerFrame(QWidget* window)
 {
-    // The same build also runs on other platforms (offscreen among them), which have no X
-    // connection to ask.
+    // Not on X11: no window manager to ask.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return std::nullopt;
     return AskWindowManager(window).value_or(QMargins());
