@@ -237,12 +237,15 @@ void TForm2::FormShow(QObject*)
         Texts->setFieldText(QStringLiteral("Тексты"));
     });
 
+    // Until a file is read to its end, a save would lose what was not read.
+    unreadFiles_ = {QStringLiteral("List.txt"), QStringLiteral("textsFile.txt")};
     TextReader list(std::filesystem::path("List.txt"));
     ViewText->clearLines();
     const std::uint8_t questionCount = ReadCount(list);
     for (int i = 0; i < questionCount; ++i)
         ReadQuest(list, EditQuests.questions.emplace_back());
     list.close();
+    unreadFiles_.removeFirst();
 
     TextReader texts(std::filesystem::path("textsFile.txt"));
     const std::uint8_t textCount = ReadCount(texts);
@@ -258,6 +261,7 @@ void TForm2::FormShow(QObject*)
         }
     }
     texts.close();
+    unreadFiles_.clear();
 }
 
 void TForm2::FormClose(QObject*)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <new>
 #include <stdexcept>
@@ -54,6 +55,22 @@ void ShowMessage(const QString& message)
         return;
     }
     ShowBox(QMessageBox::NoIcon, message);
+}
+
+bool AskYesNo(const QString& question)
+{
+    if (activeCapture) {
+        activeCapture->questions.append(question);
+        return activeCapture->answerYes;
+    }
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), question, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 MessageCapture::MessageCapture() : previous_(activeCapture)

@@ -8,10 +8,11 @@
 
 class QWidget;
 
-// The program's two kinds of message box, both modal, with an OK button and the application's
-// title as caption: the error box (error icon) and the plain message.
-// Tests capture them instead: while a MessageCapture lives, no box is shown and every message
-// is recorded as it would have been shown.
+// The program's message boxes, all modal, with the application's title as caption: the error box
+// (error icon) and the plain message, both with an OK button, and the question with "Да" and
+// "Нет", "Нет" being the default.
+// Tests capture them instead: while a MessageCapture lives, no box is shown, every message is
+// recorded as it would have been shown, and a question gets the capture's answer.
 
 // The executable's file name without folder, cut at its first ".", every letter after the first
 // in lower case.
@@ -23,6 +24,8 @@ QString WithFullStop(const QString& message);
 
 void ShowError(const QString& message);
 void ShowMessage(const QString& message);
+// True when "Да" is chosen; "Нет", Esc and the close box say no.
+bool AskYesNo(const QString& question);
 
 class MessageCapture {
 public:
@@ -34,10 +37,14 @@ public:
     // The texts as the boxes would show them (errors with their full stop).
     QStringList errors;
     QStringList messages;
+    QStringList questions;
+    // What every question asked meanwhile is answered.
+    bool answerYes = false;
     void clear()
     {
         errors.clear();
         messages.clear();
+        questions.clear();
     }
 
 private:
