@@ -8,7 +8,7 @@ above it."""
 import unittest
 
 from desktop import wait_until
-from symptra import EDITOR_BUTTONS, EDITOR_CLIENT, Session, run_tests
+from symptra import Session, run_tests
 
 
 class OwnedWindowsOnTheDesktop(unittest.TestCase):
@@ -34,7 +34,7 @@ class OwnedWindowsOnTheDesktop(unittest.TestCase):
             for opening in range(2):  # the window manager forgets a window's states when it hides
                 session.choose_menu(window, 0, 0)  # "Администратор" > "Редактирование блоков"
                 editor = session.program.window("Администратор")
-                geometry = desktop.wait_framed(editor)
+                desktop.wait_framed(editor)
                 wait_until(lambda: desktop.active_window() == editor, what="the editor to be "
                            "active")
                 self.assertOwnedBy(desktop, editor, window)
@@ -50,13 +50,7 @@ class OwnedWindowsOnTheDesktop(unittest.TestCase):
                 if opening == 0:
                     session.save_screenshot("editor-after-click-1366x768.png")
 
-                band = geometry.height - EDITOR_CLIENT[1]
-                place = EDITOR_BUTTONS["Выход"]
-                desktop.click(geometry.x + place[0], geometry.y + band + place[1])
-                wait_until(lambda: editor not in session.program.windows(), what="the editor to "
-                           "close")
-                wait_until(lambda: desktop.active_window() == window, what="the main window to be "
-                           "active again")
+                session.exit_editor(editor, window)
 
     def test_about_window_stays_above_the_main_window_in_use(self):
         with Session(1366, 768) as session:
