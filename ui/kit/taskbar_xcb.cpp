@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <algorithm>
-
 void KeepOffTaskbar(QWidget* window)
 {
     xcb_connection_t* connection = XConnection();
@@ -16,14 +14,8 @@ void KeepOffTaskbar(QWidget* window)
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
     const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr));
-    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / 4;
-        if (std::find(atoms, atoms + count, skip) != atoms + count)
-            return;
-    }
+    if (HoldsAtom(connection, id, state, skip))
+        return;
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
     xcb_flush(connection);
 }

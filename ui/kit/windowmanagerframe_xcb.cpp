@@ -8,8 +8,6 @@
 #include <QThread>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int AnswerWaitMs = 500;
@@ -29,19 +27,6 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t 
                     static_cast<int>(value[1]), static_cast<int>(value[3]));
 }
 
-bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
-{
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096),
-        nullptr));
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, feature) != atoms + count;
-}
-
 std::optional<QMargins> AskWindowManager(QWidget* window)
 {
     xcb_connection_t* connection = XConnection();
@@ -55,7 +40,7 @@ std::optional<QMargins> AskWindowManager(QWidget* window)
     const Reply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!tree || !WindowManagerSupports(connection, tree->root, request))
+    if (!tree || !HoldsAtom(connection, tree->root, Atom(connection, "_NET_SUPPORTED"), request))
         return std::nullopt;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
