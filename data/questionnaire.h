@@ -74,6 +74,10 @@ void ReadTex(TextReader& in, tex& t, int questionCount);
 // an answer. Characters the code page cannot hold are not refused: they read back as "?".
 void CheckQuestListWritable(const questList& list);
 void CheckTextListWritable(const textList& list);
+// The two files together: textsFile.txt is read with one code per question, so every text must
+// hold exactly that many. Every 32-bit code reads back, also one naming no answer (a condition
+// that can no longer be met).
+void CheckQuestionnaireWritable(const questList& quests, const textList& texts);
 // A value with a line end or the character 26 in it would end up on two lines or end the file.
 bool IsOneLine(std::u16string_view value);
 inline constexpr const char* NotOneLine =

@@ -26,6 +26,8 @@ void QuestionnaireSave::commit(const questList& quests, const textList& texts)
     // Whatever happens, the save is over: the files are let go and temporary files removed.
     const std::unique_ptr<SaveFile> list = std::move(list_);
     const std::unique_ptr<SaveFile> textsFile = std::move(texts_);
+    // A pair that would not read back is refused before either file is written.
+    CheckQuestionnaireWritable(quests, texts);
     WriteQuestList(quests, list->out());
     WriteTextList(texts, textsFile->out());
     SaveFile::commitTogether(*list, *textsFile, steps_);

@@ -41,3 +41,17 @@ void CheckTextListWritable(const textList& list)
             throw std::invalid_argument("Текст " + std::to_string(k + 1) + ": " + NotOneLine);
     }
 }
+
+void CheckQuestionnaireWritable(const questList& quests, const textList& texts)
+{
+    CheckQuestListWritable(quests);
+    CheckTextListWritable(texts);
+    const std::size_t questions = quests.questions.size();
+    for (std::size_t k = 0; k < texts.texts.size(); ++k) {
+        const std::size_t codes = texts.texts[k].answers.size();
+        if (codes != questions)
+            throw std::invalid_argument("Текст " + std::to_string(k + 1) + ": условий " +
+                                        std::to_string(codes) + ", а вопросов " +
+                                        std::to_string(questions));
+    }
+}

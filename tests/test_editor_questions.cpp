@@ -64,6 +64,8 @@ private slots:
     void confirmRoundTripsThroughTheFile();
     void shiftEnterStartsALineOfTheQuestion();
     void confirmGoesToTheQuestionRememberedAtFocus();
+    void rememberedQuestionFollowsDeletionsNotSwaps_data();
+    void rememberedQuestionFollowsDeletionsNotSwaps();
     void confirmingFewerThanThreeLines_data();
     void confirmingFewerThanThreeLines();
     void longQuestionTextStaysOneText();
@@ -461,6 +463,62 @@ void TestEditorQuestions::confirmGoesToTheQuestionRememberedAtFocus()
     Click("Button1");
     QCOMPARE(QString::fromStdU16String(EditQuests.questions[0].text), QStringLiteral("Насморк"));
     QCOMPARE(QString::fromStdU16String(EditQuests.questions[2].text), QStringLiteral("Насморк"));
+}
+
+// The question remembered at the memo's last focus is where confirming stores the memo. A
+// deletion before it moves it down with its question; deleting it leaves none remembered. A swap
+// refreshes the memo from the remembered position, which therefore stays. Each case then shows
+// the first question and confirms without entering the memo again.
+void TestEditorQuestions::rememberedQuestionFollowsDeletionsNotSwaps_data()
+{
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("rememberedAfter");
+    QTest::addColumn<QStringList>("listOut");
+    QTest::addColumn<QStringList>("textsOut");
+    QTest::newRow("a question before it deleted")
+        << 1 << "delete 1" << 0 << QStringList{"2", "B", "b1;b2", "C", "c1;c2"}
+        << QStringList{"1", "T", "-1 0 "};
+    QTest::newRow("itself deleted")
+        << 1 << "delete 2" << int(NoQuestion) << QStringList{"2", "A", "a1;a2", "C", "c1;c2"}
+        << QStringList{"1", "T", "-1 0 "};
+    QTest::newRow("a question after it deleted")
+        << 0 << "delete 3" << 0 << QStringList{"2", "A", "a1;a2", "B", "b1;b2"}
+        << QStringList{"1", "T", "-1 -1 "};
+    QTest::newRow("swapped with another")
+        << 0 << "swap 1 3" << 0 << QStringList{"3", "C", "c1;c2", "B", "b1;b2", "A", "a1;a2"}
+        << QStringList{"1", "T", "0 -1 -1 "};
+}
+
+void TestEditorQuestions::rememberedQuestionFollowsDeletionsNotSwaps()
+{
+    QFETCH(int, remembered);
+    QFETCH(QString, action);
+    QFETCH(int, rememberedAfter);
+    QFETCH(QStringList, listOut);
+    QFETCH(QStringList, textsOut);
+    EditorWorld world;
+    WriteBytes("List.txt", CrLf({"3", "A", "a1;a2", "B", "b1;b2", "C", "c1;c2"}));
+    WriteBytes("textsFile.txt", CrLf({"1", "T", "-1 -1 0 "}));
+    world.showEditor();
+    Pick(QuestionsList(), remembered);
+    EnterMemo(QuestionMemo());
+    const QStringList words = action.split(' ');
+    if (words.first() == QLatin1String("delete")) {
+        Pick(QuestionsList(), words.at(1).toInt() - 1);
+        Click("Del");
+    } else {
+        Control<QLineEdit>("Edit1")->setText(words.at(1));
+        Control<QLineEdit>("Edit2")->setText(words.at(2));
+        Click("Chang");
+    }
+    QCOMPARE(int(EditedQuestion), rememberedAfter);
+    Pick(QuestionsList(), 0);
+    Click("Button1");
+    Click("Button5");
+    QCOMPARE(world.boxes.errors, QStringList());
+    QCOMPARE(ReadBytes("List.txt"), CrLf(listOut));
+    QCOMPARE(ReadBytes("textsFile.txt"), CrLf(textsOut));
 }
 
 void TestEditorQuestions::confirmingFewerThanThreeLines_data()

@@ -111,6 +111,12 @@ private slots:
     void saveWithoutEditsKeepsEveryTextsMeaning();
     void confirmRightAfterSavingKeepsItsQuestion_data();
     void confirmRightAfterSavingKeepsItsQuestion();
+    void editTypedAfterSavingReachesTheQuestionOnScreen_data();
+    void editTypedAfterSavingReachesTheQuestionOnScreen();
+    void partlyReadFilesAreSavedOnlyWhenConfirmed_data();
+    void partlyReadFilesAreSavedOnlyWhenConfirmed();
+    void loadingInFullEndsTheQuestion_data();
+    void loadingInFullEndsTheQuestion();
     void failedSaveChangesNoFile_data();
     void failedSaveChangesNoFile();
     void closingShowsTheSavedQuestionsInTheMainWindow();
@@ -236,7 +242,8 @@ void TestEditorSave::unconfirmedNewEntriesVanishFromLists()
     QCOMPARE(ReadBytes("List.txt"), list);
     QCOMPARE(ReadBytes("textsFile.txt"), texts);
     QCOMPARE(Items(QuestionsList()), QStringList({"Вопрос 1", "Вопрос 2", "Вопрос 3"}));
-    QCOMPARE(QuestionsList()->currentText(), QStringLiteral("Вопросы"));
+    // The list names the question remembered for the memo.
+    QCOMPARE(QuestionsList()->currentIndex(), 0);
     QCOMPARE(Items(TextsList()), QStringList({"Текст 1", "Текст 2", "Текст 3"}));
     QCOMPARE(TextsList()->currentIndex(), -1);
     QCOMPARE(TextsList()->currentText(), QStringLiteral("Тексты"));
@@ -414,6 +421,147 @@ void TestEditorSave::confirmRightAfterSavingKeepsItsQuestion()
     QCOMPARE(world.boxes.errors, QStringList());
     QCOMPARE(ReadBytes("List.txt"), CrLf(listOut));
     QCOMPARE(ReadBytes("textsFile.txt"), CrLf(textsOut));
+}
+
+// After a save that dropped questions, the list selects the question the memo shows (none when
+// that one was dropped and the memo emptied), so that an edit typed into the memo then is stored
+// in it.
+void TestEditorSave::editTypedAfterSavingReachesTheQuestionOnScreen_data()
+{
+    QTest::addColumn<QStringList>("listIn");
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<int>("selectedAfterSave");
+    QTest::addColumn<QStringList>("memoAfterSave");
+    QTest::addColumn<QStringList>("listOut");
+    QTest::newRow("a question before it dropped")
+        << QStringList{"3", "A", "a1;a2", " ", "x", "C", "c1;c2"} << 2 << 1
+        << QStringList{"C\n\r", "c1\n\r", "c2\n\r"}
+        << QStringList{"2", "A", "a1;a2", "Правка", "да;нет"};
+    QTest::newRow("itself dropped")
+        << QStringList{"3", "A", "a1;a2", " B", "b1", "C", "c1;c2"} << 1 << -1 << QStringList{}
+        << QStringList{"2", "A", "a1;a2", "C", "c1;c2"};
+    QTest::newRow("nothing dropped") << QStringList{"2", "A", "a;b", "B", "c;d"} << 1 << 1
+                                     << QStringList{"B\n\r", "c\n\r", "d\n\r"}
+                                     << QStringList{"2", "A", "a;b", "Правка", "да;нет"};
+}
+
+void TestEditorSave::editTypedAfterSavingReachesTheQuestionOnScreen()
+{
+    QFETCH(QStringList, listIn);
+    QFETCH(int, remembered);
+    QFETCH(int, selectedAfterSave);
+    QFETCH(QStringList, memoAfterSave);
+    QFETCH(QStringList, listOut);
+    EditorWorld world;
+    WriteBytes("List.txt", CrLf(listIn));
+    WriteBytes("textsFile.txt", CrLf({"0"}));
+    world.showEditor();
+    Pick(QuestionsList(), remembered);
+    EnterMemo(QuestionMemo());
+    Click("Button5");
+    QCOMPARE(QuestionsList()->currentIndex(), selectedAfterSave);
+    QCOMPARE(QuestionMemo()->lines(), memoAfterSave);
+
+    EnterMemo(QuestionMemo());
+    QuestionMemo()->setLines({"Правка", "да", "нет"});
+    Click("Button1");
+    Click("Button5");
+    QCOMPARE(world.boxes.errors, QStringList());
+    QCOMPARE(ReadBytes("List.txt"), CrLf(listOut));
+}
+
+// While the last loading stopped part-way, "Применить" first asks whether to write over what could
+// not be read. "Нет" writes nothing; "Да" saves what was read, and the files then hold all there
+// is, so the next save asks nothing.
+void TestEditorSave::partlyReadFilesAreSavedOnlyWhenConfirmed_data()
+{
+    QTest::addColumn<QStringList>("listIn");
+    QTest::addColumn<QStringList>("textsIn");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("listOut");
+    QTest::addColumn<QStringList>("textsOut");
+    const QStringList list{"2", "A", "a;b", "B", "c;d"};
+    const QStringList damagedTexts{"4", "T1", "0 1 ", "T2", "-2 x ", "T3", "1 1 ", "T4", "-1 -1 "};
+    const QString textsQuestion = "Файл textsFile.txt прочитан не полностью. Если сохранить, "
+                                  "непрочитанная часть будет потеряна. Сохранить?";
+    QTest::newRow("texts damaged, Нет")
+        << list << damagedTexts << textsQuestion << false << list << damagedTexts;
+    // The second text was read up to its damaged code; the code it lacks does not matter.
+    QTest::newRow("texts damaged, Да") << list << damagedTexts << textsQuestion << true << list
+                                       << QStringList{"2", "T1", "0 1 ", "T2", "-2 -1 "};
+    // The texts were never read.
+    const QStringList damagedList{"3", "A", "a;b", "B", QString(255, ';'), "C", "c"};
+    const QStringList texts{"1", "T", "0 0 0 "};
+    const QString bothQuestion = "Файлы List.txt и textsFile.txt прочитаны не полностью. Если "
+                                 "сохранить, непрочитанная часть будет потеряна. Сохранить?";
+    QTest::newRow("questions damaged, Нет")
+        << damagedList << texts << bothQuestion << false << damagedList << texts;
+    QTest::newRow("questions damaged, Да")
+        << damagedList << texts << bothQuestion << true << QStringList{"2", "A", "a;b", "B", ""}
+        << QStringList{"0"};
+}
+
+void TestEditorSave::partlyReadFilesAreSavedOnlyWhenConfirmed()
+{
+    QFETCH(QStringList, listIn);
+    QFETCH(QStringList, textsIn);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, listOut);
+    QFETCH(QStringList, textsOut);
+    EditorWorld world;
+    WriteBytes("List.txt", CrLf(listIn));
+    WriteBytes("textsFile.txt", CrLf(textsIn));
+    world.showEditor();
+    QCOMPARE(world.boxes.errors.size(), 1);
+    world.boxes.answers = {yes ? 0 : 1};
+
+    Click("Button5");
+    QCOMPARE(world.boxes.questions, QStringList{question});
+    QCOMPARE(world.boxes.errors.size(), 1);
+    QCOMPARE(ReadBytes("List.txt"), CrLf(listOut));
+    QCOMPARE(ReadBytes("textsFile.txt"), CrLf(textsOut));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"List.txt", "textsFile.txt"}));
+
+    Click("Button5");
+    QCOMPARE(world.boxes.questions.size(), yes ? 1 : 2);
+}
+
+// Any loading that reads both files to their end ends the question.
+void TestEditorSave::loadingInFullEndsTheQuestion_data()
+{
+    QTest::addColumn<QString>("loading");
+    QTest::newRow("Отменить") << "Button3";
+    QTest::newRow("Редактор вопросов") << "N3";
+    QTest::newRow("Редактор текста") << "N2";
+    QTest::newRow("opening again") << "reopen";
+}
+
+void TestEditorSave::loadingInFullEndsTheQuestion()
+{
+    QFETCH(QString, loading);
+    EditorWorld world;
+    world.seed("basic");
+    const QByteArray texts = ReadBytes("textsFile.txt");
+    WriteBytes("textsFile.txt", CrLf({"1", "T", "x "}));
+    world.showEditor();
+    QCOMPARE(world.boxes.errors.size(), 1);
+    WriteBytes("textsFile.txt", texts);
+    if (loading == QLatin1String("Button3")) {
+        Click("Button3");
+    } else if (loading == QLatin1String("reopen")) {
+        QVERIFY(Form2->close());
+        world.showEditor();
+    } else {
+        Control<QAction>(loading.toLatin1().constData())->trigger();
+    }
+    QCOMPARE(world.boxes.errors.size(), 1);
+    Click("Button5");
+    QCOMPARE(world.boxes.questions, QStringList());
+    QCOMPARE(world.boxes.errors.size(), 1);
+    QCOMPARE(ReadBytes("textsFile.txt"), texts);
 }
 
 void TestEditorSave::failedSaveChangesNoFile_data()

@@ -22,10 +22,13 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QWindow>
 
 #include <fstream>
@@ -46,6 +49,8 @@ private slots:
     void fullStopRule_data();
     void fullStopRule();
     void guardShowsEscapingExceptions();
+    void questionSaysYesOnlyWhenYesIsChosen_data();
+    void questionSaysYesOnlyWhenYesIsChosen();
 
     void fontCellsFollowTheDesign_data();
     void fontCellsFollowTheDesign();
@@ -86,6 +91,7 @@ private slots:
 
     void activationComesBackFromOwnWindows_data();
     void activationComesBackFromOwnWindows();
+    void disabledMainWindowHandsTheFocusOn();
 
     void pageControlRaisesShowOnlyOnChange();
     void scrollBoxRangeFollowsChildren();
@@ -190,6 +196,49 @@ void TestKit::guardShowsEscapingExceptions()
     RunGuarded([&] { after = true; });
     QCOMPARE(capture.errors, QStringList{"Файл повреждён."});
     QVERIFY(after);
+}
+
+// The question box as it is shown, answered by the keyboard or a click: "Нет" is the default.
+void TestKit::questionSaysYesOnlyWhenYesIsChosen_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter") << "Enter" << false;
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("Space on the default") << "Space" << false;
+    QTest::newRow("click on Да") << "Да" << true;
+    QTest::newRow("click on Нет") << "Нет" << false;
+}
+
+void TestKit::questionSaysYesOnlyWhenYesIsChosen()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, yes);
+    QStringList buttons;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            buttons.append(button->text());
+        QWidget* focus = box->focusWidget();
+        if (answer == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (answer == QLatin1String("Esc"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (answer == QLatin1String("Space") && focus)
+            QTest::keyClick(focus, Qt::Key_Space);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == answer)
+                button->click();
+        }
+    });
+    QCOMPARE(AskYesNo(QStringLiteral("Сохранить?")), yes);
+    QCOMPARE(text, QStringLiteral("Сохранить?"));
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"Да", "Нет"}));
 }
 
 // One line of a label in each font of the window descriptions is as high as the design's tables
@@ -676,6 +725,34 @@ void TestKit::activationComesBackFromOwnWindows()
     for (const QString& step : focus)
         emit qGuiApp->focusWindowChanged(windows.value(step));
     QCOMPARE(activated.count(), activations);
+}
+
+// A click on the disabled main window gives it the focus for a moment: it passes the focus on to
+// the own window shown, and no activation runs; enabled again, it keeps the focus.
+void TestKit::disabledMainWindowHandsTheFocusOn()
+{
+    QWidget main;
+    QWidget own;
+    ActivationWatcher watcher(&main);
+    watcher.addOwnWindow(&own);
+    QSignalSpy activated(&watcher, &ActivationWatcher::activated);
+    for (QWidget* window : {&main, &own}) {
+        window->show();
+        window->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
+    }
+    main.setEnabled(false);
+    QSignalSpy focus(qGuiApp, &QGuiApplication::focusWindowChanged);
+    main.activateWindow();
+    QTRY_VERIFY(focus.count() >= 2);
+    QCOMPARE(focus.first().first().value<QWindow*>(), main.windowHandle());
+    QCOMPARE(focus.last().first().value<QWindow*>(), own.windowHandle());
+    QCOMPARE(activated.count(), 0);
+
+    main.setEnabled(true);
+    main.activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), main.windowHandle());
+    QCOMPARE(activated.count(), 1);
 }
 
 // Shift+Enter and the separators of pasted text start a new line of the box, as Enter does.

@@ -418,6 +418,72 @@ TEST(PairSave, CommitNeedsBothFilesOpen)
     EXPECT_THROW(save.commit(NewQuests, NewTexts), std::logic_error);
 }
 
+// The pair is written only if textsFile.txt reads back with one code per question; otherwise it
+// is refused before either file changes. A code may be any 32-bit number, one naming no answer
+// too (a condition that can no longer be met).
+struct PairCase {
+    const char* name;
+    questList quests;
+    textList texts;
+    std::string refusal; // empty: written
+};
+
+std::ostream& operator<<(std::ostream& out, const PairCase& c)
+{
+    return out << c.name;
+}
+
+class PairCodes : public testing::TestWithParam<PairCase> {};
+
+TEST_P(PairCodes, WrittenOnlyIfEveryTextHasOneCodePerQuestion)
+{
+    const PairCase& c = GetParam();
+    TempDir dir;
+    const fs::path listFile = dir.copy("List.txt");
+    const fs::path textsFile = dir.copy("textsFile.txt");
+    std::string message;
+    try {
+        QuestionnaireSave save;
+        save.openList(listFile);
+        save.openTexts(textsFile);
+        save.commit(c.quests, c.texts);
+    } catch (const std::logic_error& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, c.refusal);
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+    if (!c.refusal.empty()) {
+        EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
+        EXPECT_EQ(ReadBytes(textsFile), ReadBytes(Fixture("textsFile.txt")));
+        return;
+    }
+    questList quests;
+    ReadQuestList(quests, listFile);
+    textList texts;
+    ReadTextList(texts, quests.n, textsFile);
+    EXPECT_EQ(quests, c.quests);
+    EXPECT_EQ(texts, c.texts);
+}
+
+const quest Yes{u"Вопрос", {u"Да", u"Нет"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    PairSave, PairCodes,
+    testing::Values(
+        PairCase{"OneCodeShort",
+                 {2, {Yes, Yes}},
+                 {2, {{u"Т1", {0, 1}}, {u"Т2", {0}}}},
+                 "Текст 2: условий 1, а вопросов 2"},
+        PairCase{
+            "OneCodeMore", {1, {Yes}}, {1, {{u"Т", {0, -1}}}}, "Текст 1: условий 2, а вопросов 1"},
+        PairCase{
+            "CodesWithoutQuestions", {}, {1, {{u"Т", {-1}}}}, "Текст 1: условий 1, а вопросов 0"},
+        PairCase{"NoQuestionsNoCodes", {}, {1, {{u"Т", {}}}}, ""},
+        PairCase{"CodesOfEveryRange",
+                 {4, {Yes, Yes, Yes, Yes}},
+                 {2, {{u"Т1", {INT32_MIN, INT32_MAX, 255, -257}}, {u"Т2", {-1, 0, -2, 1}}}},
+                 ""}));
+
 // A temporary file is judged by whether its writer still holds it, never by the process id in
 // its name: a saver in another pid namespace or on another host keeps its file.
 TEST(LeftTemporaries, OnlyThoseWhoseWriterIsGoneAreRemoved)

@@ -73,8 +73,10 @@ EditCombo* nameList(QWidget* parent, const char* name, const QString& text, int 
 
 } // namespace
 
+// Owned by the main window (a dialog of it, for the window system): kept in front of it, with no
+// taskbar entry of its own.
 TForm2::TForm2(QWidget* owner, const Screens& screens)
-    : QMainWindow(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QMainWindow(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       showing_(screens)
 {
@@ -235,12 +237,15 @@ void TForm2::FormShow(QObject*)
         Texts->setFieldText(QStringLiteral("Тексты"));
     });
 
+    // Until a file is read to its end, a save would lose what was not read.
+    unreadFiles_ = {QStringLiteral("List.txt"), QStringLiteral("textsFile.txt")};
     TextReader list(std::filesystem::path("List.txt"));
     ViewText->clearLines();
     const std::uint8_t questionCount = ReadCount(list);
     for (int i = 0; i < questionCount; ++i)
         ReadQuest(list, EditQuests.questions.emplace_back());
     list.close();
+    unreadFiles_.removeFirst();
 
     TextReader texts(std::filesystem::path("textsFile.txt"));
     const std::uint8_t textCount = ReadCount(texts);
@@ -256,6 +261,7 @@ void TForm2::FormShow(QObject*)
         }
     }
     texts.close();
+    unreadFiles_.clear();
 }
 
 void TForm2::FormClose(QObject*)

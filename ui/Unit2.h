@@ -125,4 +125,7 @@ private:
 
     QWidget* client_ = nullptr;
     WindowShowing showing_;
+    // The files the last loading could not read to their end, List.txt first; none after a
+    // loading or a save that went through.
+    QStringList unreadFiles_;
 };

@@ -120,6 +120,12 @@ void TForm2::DelClick(QObject*)
                                static_cast<std::ptrdiff_t>(position));
     EditQuests.n = static_cast<std::uint8_t>(EditQuests.questions.size());
     RemoveQuestionConditions(EditTexts, position);
+    // The remembered question moves down with the questions after the deleted one, so that the
+    // memo's content never lands on another question; the deleted one is remembered no more.
+    if (EditedQuestion == position)
+        EditedQuestion = NoQuestion;
+    else if (EditedQuestion != NoQuestion && EditedQuestion > position)
+        --EditedQuestion;
     Questions->removeItem(Questions->count() - 1);
     Questions->setFieldText(QStringLiteral("Вопросы"));
     ViewText->clearLines();

@@ -5,9 +5,26 @@
 #include "editorlists.h"
 #include "kit/editcombo.h"
 #include "kit/memo.h"
+#include "kit/messages.h"
+
+namespace {
+
+QString PartlyReadQuestion(const QStringList& files)
+{
+    const QString read = files.size() == 1
+                             ? QStringLiteral("Файл %1 прочитан не полностью.").arg(files.first())
+                             : QStringLiteral("Файлы %1 прочитаны не полностью.")
+                                   .arg(files.join(QStringLiteral(" и ")));
+    return read + QStringLiteral(" Если сохранить, непрочитанная часть будет потеряна. Сохранить?");
+}
+
+} // namespace
 
 void TForm2::Button5Click(QObject*)
 {
+    // What the last loading could not read is not in memory: saving would lose it for good.
+    if (!unreadFiles_.isEmpty() && !AskYesNo(PartlyReadQuestion(unreadFiles_)))
+        return;
     // Neither file changes unless both can be written; memory is cleaned step by step as far as
     // the save got.
     QuestionnaireSave save;
@@ -19,6 +36,8 @@ void TForm2::Button5Click(QObject*)
     // later text.
     FitConditions(EditTexts, EditQuests.questions.size());
     save.commit(EditQuests, EditTexts);
+    // Both files now hold what memory holds.
+    unreadFiles_.clear();
 }
 
 void TForm2::CleanQuests(questList& list)
@@ -42,6 +61,11 @@ void TForm2::CleanQuests(questList& list)
                 cleanMemoAnswers();
         }
     }
+    // The list names the question the memo shows, so that an edit typed into the memo after the
+    // save is stored in it; an empty memo shows none.
+    if (cleanup.droppedQuestions > 0 && EditedQuestion < EditQuests.questions.size() &&
+        ViewText->lineCount() > 0)
+        Questions->selectItem(EditedQuestion);
     // Rows built for the old questions would store their codes at the wrong places.
     const int shown = selectedText();
     if ((cleanup.droppedQuestions > 0 || cleanup.droppedAnswers) && !CondRows.empty() && shown >= 0)

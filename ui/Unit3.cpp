@@ -37,8 +37,10 @@ int Bottom(const QWidget* label)
 
 } // namespace
 
+// Owned by the main window (a dialog of it, for the window system): kept in front of it, with no
+// taskbar entry of its own.
 TForm3::TForm3(Edition edition, QWidget* owner, const Screens& screens)
-    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint),
       showing_(screens)

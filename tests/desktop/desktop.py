@@ -16,6 +16,7 @@ import signal
 import struct
 import subprocess
 import tempfile
+import threading
 import time
 
 # A person's pace: the pause between two keys, and between moving the mouse and clicking.
@@ -312,6 +313,34 @@ class Desktop(Started):
     def active_window(self):
         out = self.x("xdotool", "getactivewindow", check=False).strip()
         return int(out) if out.isdigit() else None
+
+    def active_windows_seen(self):
+        """Starts following the active window as the window manager announces it; returns a
+        function that gives every active window announced since, in order, the one active at the
+        start first. Unlike polling, it misses no window that was active only for a moment."""
+        spy = self.start(["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        seen = []
+
+        def follow():
+            for line in spy.stdout:
+                found = re.search(r"window id # (0x[0-9a-fA-F]+)", line)
+                seen.append(int(found.group(1), 16) if found else None)
+
+        threading.Thread(target=follow, daemon=True).start()
+        wait_until(lambda: seen, what="the active window to be announced")
+        return lambda: list(seen)
+
+    def transient_for(self, window):
+        """The window that window is transient for (its owner), or None."""
+        out = self.x("xprop", "-id", str(window), "WM_TRANSIENT_FOR", check=False)
+        found = re.search(r"window id # (0x[0-9a-fA-F]+)", out)
+        return int(found.group(1), 16) if found else None
+
+    def window_states(self, window):
+        """The names of the window's _NET_WM_STATE atoms."""
+        out = self.x("xprop", "-id", str(window), "_NET_WM_STATE", check=False)
+        return set(re.findall(r"_NET_WM_STATE_\w+", out.split("=", 1)[1])) if "=" in out else set()
 
     def stacking(self):
         """The managed windows, bottom to top."""

@@ -158,6 +158,17 @@ class Session:
         left, top, width, _ = geometry.outer
         self.desktop.click(left + width - 1 - geometry.frame[1] - 8, top + geometry.frame[2] // 2)
 
+    def exit_editor(self, editor, window):
+        """Clicks the editor's "Выход" and waits until the editor is gone and the main window is
+        active again."""
+        geometry = self.desktop.wait_framed(editor)
+        band = geometry.height - EDITOR_CLIENT[1]
+        place = EDITOR_BUTTONS["Выход"]
+        self.desktop.click(geometry.x + place[0], geometry.y + band + place[1])
+        wait_until(lambda: editor not in self.program.windows(), what="the editor to close")
+        wait_until(lambda: self.desktop.active_window() == window, what="the main window to be "
+                   "active again")
+
     # The question page
 
     def lists(self, window, image=None):

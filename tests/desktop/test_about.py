@@ -37,6 +37,11 @@ class AboutOnTheDesktop(unittest.TestCase):
             session.choose_menu(window, 0, 1)  # "Программа" > "О программе"
             about = session.program.window("О программе")
             wait_until(lambda: desktop.active_window() == about, what="the About window")
+            # The About window stays above the main window: moved aside to the left edge, it
+            # leaves the answer lists in sight.
+            desktop.x("xdotool", "windowmove", str(about), "0", "200")
+            wait_until(lambda: desktop.geometry(about).x == 0, what="the About window "
+                       "to move aside")
 
             desktop.start(["xmessage", "-geometry", "300x80+10+10", "another program"])
             message = desktop.find_window_of_class("Xmessage")

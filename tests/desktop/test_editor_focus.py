@@ -6,7 +6,7 @@ again, it hands the focus back to the main window."""
 import unittest
 
 from desktop import wait_until
-from symptra import EDITOR_BUTTONS, EDITOR_CLIENT, Session, run_tests
+from symptra import Session, run_tests
 
 
 class EditorFocusOnTheDesktop(unittest.TestCase):
@@ -17,17 +17,10 @@ class EditorFocusOnTheDesktop(unittest.TestCase):
             session.pick_answer(session.lists(window)[0], 0)
             session.choose_menu(window, 0, 0)  # "Администратор" > "Редактирование блоков"
             editor = session.program.window("Администратор")
-            geometry = desktop.wait_framed(editor)
+            desktop.wait_framed(editor)
             wait_until(lambda: desktop.active_window() == editor, what="the editor to be active")
             self.assertTrue(desktop.is_on_top(editor), "the editor is in front")
-
-            band = geometry.height - EDITOR_CLIENT[1]
-            place = EDITOR_BUTTONS["Выход"]
-            desktop.click(geometry.x + place[0], geometry.y + band + place[1])
-            wait_until(lambda: editor not in session.program.windows(), what="the editor to "
-                       "close")
-            wait_until(lambda: desktop.active_window() == window, what="the main window to be "
-                       "active again")
+            session.exit_editor(editor, window)
 
 
 if __name__ == "__main__":

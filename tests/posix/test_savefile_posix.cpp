@@ -31,11 +31,12 @@ int ListSaveOnFullDisk(const ScenarioArgs& args)
     return ErrorCodeOf([&] { WriteQuestList(big, PathFromUtf8(args.at(0))); });
 }
 
-// list file, texts file: the same with a save of both files, the texts larger than the limit.
+// list file, texts file: the same with a save of both files, the texts (one code for the one
+// question) larger than the limit.
 int PairSaveOnFullDisk(const ScenarioArgs& args)
 {
     textList bigTexts;
-    bigTexts.texts.assign(200, {std::u16string(100, u'ж'), TArrInt(50, -1)});
+    bigTexts.texts.assign(200, {std::u16string(100, u'ж'), TArrInt(1, -1)});
     bigTexts.n = 200;
     LimitFileSize();
     return ErrorCodeOf([&] {

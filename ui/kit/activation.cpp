@@ -34,10 +34,30 @@ void ActivationWatcher::focusWindowChanged(QWindow* window)
     // comes back from.
     if (!window)
         return;
+    if (window == mainWindow_->windowHandle() && !mainWindow_->isEnabled()) {
+        if (QWidget* own = shownOwnWindow()) {
+            own->raise();
+            own->activateWindow();
+            return;
+        }
+    }
     QWindow* previous = lastFocus_;
     lastFocus_ = window;
     if (window == mainWindow_->windowHandle() && isOwnWindow(previous))
         emit activated();
+}
+
+QWidget* ActivationWatcher::shownOwnWindow() const
+{
+    QWidget* shown = nullptr;
+    for (QWidget* own : ownWindows_) {
+        if (!own->isVisible())
+            continue;
+        if (own->windowHandle() == lastFocus_)
+            return own;
+        shown = own;
+    }
+    return shown;
 }
 
 bool ActivationWatcher::eventFilter(QObject* watched, QEvent* event)

@@ -57,7 +57,7 @@ void ShowMessage(const QString& message)
     ShowBox(QMessageBox::NoIcon, message);
 }
 
-int AskQuestion(const QString& message, const QStringList& answers)
+int AskQuestion(const QString& message, const QStringList& answers, int defaultAnswer)
 {
     const int last = static_cast<int>(answers.size()) - 1;
     if (activeCapture) {
@@ -72,12 +72,17 @@ int AskQuestion(const QString& message, const QStringList& answers)
             box.addButton(answers[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     }
     if (last >= 0) {
-        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.value(defaultAnswer)));
         box.setEscapeButton(buttons.last());
     }
     box.exec();
     const int chosen = static_cast<int>(buttons.indexOf(box.clickedButton()));
     return chosen >= 0 ? chosen : last;
+}
+
+bool AskYesNo(const QString& question)
+{
+    return AskQuestion(question, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1) == 0;
 }
 
 MessageCapture::MessageCapture() : previous_(activeCapture)

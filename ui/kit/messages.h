@@ -8,10 +8,11 @@
 
 class QWidget;
 
-// The program's two kinds of message box, both modal, with an OK button and the application's
-// title as caption: the error box (error icon) and the plain message.
-// Tests capture them instead: while a MessageCapture lives, no box is shown and every message
-// is recorded as it would have been shown.
+// The program's message boxes, all modal, with the application's title as caption: the error box
+// (error icon) and the plain message, both with an OK button, and the question, whose answers
+// are buttons.
+// Tests capture them instead: while a MessageCapture lives, no box is shown, every message is
+// recorded as it would have been shown, and a question gets the capture's next answer.
 
 // The executable's file name without folder, cut at its first ".", every letter after the first
 // in lower case.
@@ -23,9 +24,11 @@ QString WithFullStop(const QString& message);
 
 void ShowError(const QString& message);
 void ShowMessage(const QString& message);
-// A question whose answers are buttons, the first one the default and the last one what Esc or
+// A question whose answers are buttons: `defaultAnswer` is the default, the last one what Esc or
 // the close box chooses; returns the index of the answer chosen.
-int AskQuestion(const QString& message, const QStringList& answers);
+int AskQuestion(const QString& message, const QStringList& answers, int defaultAnswer = 0);
+// True when "Да" is chosen; "Нет" (the default), Esc and the close box say no.
+bool AskYesNo(const QString& question);
 
 class MessageCapture {
 public:

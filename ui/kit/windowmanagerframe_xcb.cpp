@@ -2,35 +2,15 @@
 // on.
 #include "windowmanagerframe.h"
 
+#include "xcbtools.h"
+
 #include <QDeadlineTimer>
-#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
-
 constexpr int AnswerWaitMs = 500;
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // The window's _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window,
@@ -47,25 +27,11 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t 
                     static_cast<int>(value[1]), static_cast<int>(value[3]));
 }
 
-bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
-{
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096),
-        nullptr));
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, feature) != atoms + count;
-}
-
 std::optional<QMargins> AskWindowManager(QWidget* window)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = XConnection();
+    if (!connection)
         return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     if (const std::optional<QMargins> known = FrameExtents(connection, id, extents))
@@ -74,7 +40,7 @@ std::optional<QMargins> AskWindowManager(QWidget* window)
     const Reply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!tree || !WindowManagerSupports(connection, tree->root, request))
+    if (!tree || !HoldsAtom(connection, tree->root, Atom(connection, "_NET_SUPPORTED"), request))
         return std::nullopt;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -98,8 +64,7 @@ std::optional<QMargins> AskWindowManager(QWidget* window)
 
 std::optional<QMargins> WindowManagerFrame(QWidget* window)
 {
-    // The same build also runs on other platforms (offscreen among them), which have no X
-    // connection to ask.
+    // Not on X11: no window manager to ask.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return std::nullopt;
     return AskWindowManager(window).value_or(QMargins());

@@ -1,6 +1,7 @@
 #include "windowshowing.h"
 
 #include "messages.h"
+#include "taskbar.h"
 
 #include <QShowEvent>
 #include <QWidget>
@@ -10,6 +11,8 @@ void WindowShowing::handle(QWidget* window, const QShowEvent* event,
 {
     if (event->spontaneous())
         return;
+    if (window->parentWidget())
+        KeepOffTaskbar(window);
     RunGuarded(showHandler);
     centring_.centre(window);
 }

@@ -7,10 +7,11 @@
 class QShowEvent;
 class QWidget;
 
-// What a window does each time the program shows it: its show handler runs (an error in it goes
-// to the error box and the window is shown all the same), then the window is centred on the
-// desktop if this is its first showing. A window coming back from being minimized is no new
-// showing: the window system repeats the show event then, and nothing runs.
+// What a window does each time the program shows it: an owned window (one with a parent) is kept
+// off the taskbar, its show handler runs (an error in it goes to the error box and the window is
+// shown all the same), then the window is centred on the desktop if this is its first showing. A
+// window coming back from being minimized is no new showing: the window system repeats the show
+// event then, and nothing runs.
 class WindowShowing {
 public:
     explicit WindowShowing(const Screens& screens = Screens::system()) : centring_(screens) {}
