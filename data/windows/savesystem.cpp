@@ -246,8 +246,7 @@ void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced)
         return;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
-    if (!GetSecurityDescriptorControl(security, &control, &revision))
-        control = 0;
+    GetSecurityDescriptorControl(security, &control, &revision);
     const DWORD copied =
         SetSecurityInfo(handleOf(newFile), SE_FILE_OBJECT, AccessListInformation(control), nullptr,
                         nullptr, access, nullptr);

@@ -195,9 +195,9 @@ TEST(Saving, HoldsTheReplacedFileWithTheRightsToReplaceIt)
     EXPECT_EQ(information.GrantedAccess & (DELETE | FILE_WRITE_DATA), DELETE | FILE_WRITE_DATA);
 }
 
-// A file's access list, given as a security descriptor string, with what it says of
-// inheritance; false where the system keeps no such list (Wine).
-bool SetAccessList(const fs::path& file, const wchar_t* descriptor)
+// Gives a file the access list of a security descriptor string, inheriting nothing from its
+// folder.
+bool SetProtectedAccessList(const fs::path& file, const wchar_t* descriptor)
 {
     PSECURITY_DESCRIPTOR security = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor, SDDL_REVISION_1,
@@ -205,13 +205,11 @@ bool SetAccessList(const fs::path& file, const wchar_t* descriptor)
         return false;
     BOOL present = FALSE, defaulted = FALSE;
     PACL access = nullptr;
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
     ::GetSecurityDescriptorDacl(security, &present, &access, &defaulted);
-    ::GetSecurityDescriptorControl(security, &control, &revision);
     std::wstring name = file.wstring();
     const DWORD set =
-        ::SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, AccessListInformation(control),
+        ::SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
                                 nullptr, nullptr, access, nullptr);
     ::LocalFree(security);
     return set == ERROR_SUCCESS;
@@ -234,12 +232,22 @@ std::pair<bool, int> AccessListOf(const fs::path& file)
     return list;
 }
 
+// The new file takes over the access list of the one it replaces, inheriting nothing from the
+// folder where that one inherited nothing (the system adds the folder's entries otherwise).
+TEST(Saving, TakesOverWhetherTheAccessListInherits)
+{
+    EXPECT_EQ(AccessListInformation(SE_SELF_RELATIVE | SE_DACL_PRESENT | SE_DACL_PROTECTED),
+              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION);
+    EXPECT_EQ(AccessListInformation(SE_SELF_RELATIVE | SE_DACL_PRESENT | SE_DACL_AUTO_INHERITED),
+              DACL_SECURITY_INFORMATION);
+}
+
 // A list whose inheritance was turned off keeps it through a save, with its entries alone.
 TEST(Saving, KeepsAnAccessListThatInheritsNothing)
 {
     TempDir dir;
     const fs::path file = dir.copy("List.txt");
-    ASSERT_TRUE(SetAccessList(file, L"D:P(A;;FA;;;WD)"));
+    ASSERT_TRUE(SetProtectedAccessList(file, L"D:P(A;;FA;;;WD)"));
     if (!AccessListOf(file).first)
         GTEST_SKIP() << "this system keeps no access lists of files";
     WriteQuestList(NewQuests, file);
@@ -253,7 +261,7 @@ TEST(PairSave, TextsThatMayOnlyBeReadAre5BeforeAnythingChanges)
     TempDir dir;
     const fs::path listFile = dir.copy("List.txt");
     const fs::path textsFile = dir.copy("textsFile.txt");
-    ASSERT_TRUE(SetAccessList(textsFile, L"D:P(A;;FR;;;WD)"));
+    ASSERT_TRUE(SetProtectedAccessList(textsFile, L"D:P(A;;FR;;;WD)"));
     const HANDLE writable = ::CreateFileW(textsFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (writable != INVALID_HANDLE_VALUE) {
@@ -267,7 +275,7 @@ TEST(PairSave, TextsThatMayOnlyBeReadAre5BeforeAnythingChanges)
     }
     EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
-    SetAccessList(textsFile, L"D:(A;;FA;;;WD)");
+    SetProtectedAccessList(textsFile, L"D:P(A;;FA;;;WD)"); // for the folder's removal
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PlantedMarkers, testing::ValuesIn(PlantedMarkerCases()),
