@@ -14,7 +14,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
 fi
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows
+cmake --build --preset windows -j "$(nproc)"
 
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 # Wine's server and its services are started before CTest, with their output elsewhere: started

@@ -7,11 +7,14 @@
 #include "interruptedsave.h"
 #include "ioerror.h"
 #include "savefile.h"
+#include "savepairs.h"
 #include "savesystem.h"
 #include "savetesttools.h"
 #include "textreader.h"
 
 #include <algorithm>
+#include <iostream>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -118,6 +121,21 @@ int KilledWhileWriting(const ScenarioArgs& args)
     KillThisProcess();
 }
 
+// files: reads each in turn as the program reads its files, over and over until it is killed,
+// whatever a reading meets; says "reading" first.
+int ReadLoop(const ScenarioArgs& args)
+{
+    TellParent("reading");
+    for (;;) {
+        for (const std::string& file : args) {
+            try {
+                TextReader in(PathFromUtf8(file));
+            } catch (const IoError&) {
+            }
+        }
+    }
+}
+
 int Nothing(const ScenarioArgs&)
 {
     return 0;
@@ -130,6 +148,7 @@ const Scenarios scenarios{{"read", Read},
                           {"finish-held-at", FinishHeldAt},
                           {"create-new", CreateNew},
                           {"killed-while-writing", KilledWhileWriting},
+                          {"read-loop", ReadLoop},
                           {"nothing", Nothing}};
 
 } // namespace
@@ -318,6 +337,72 @@ INSTANTIATE_TEST_SUITE_P(Sharing, EditorSaveWhileHeld,
                          testing::Values(HeldFile{"List.txt", false}, HeldFile{"List.txt", true},
                                          HeldFile{"textsFile.txt", false},
                                          HeldFile{"textsFile.txt", true}));
+
+// Saves while another copy of the program reads the files over and over, of the list alone or of
+// both files: a save may find a file being read and is refused then (32), but is never told
+// that it may not write the file (5), and the two files are always of one questionnaire.
+class SavesWhileAnotherCopyReadsInALoop : public testing::TestWithParam<bool> {};
+
+TEST_P(SavesWhileAnotherCopyReadsInALoop, AreRefusedWith32AtMostAndKeepThePairWhole)
+{
+    // Enough that a save meets a reading in every small gap that a save could leave.
+    constexpr int Saves = 200;
+    const bool pair = GetParam();
+    TempDir dir;
+    const fs::path listFile = dir / "List.txt";
+    const fs::path textsFile = dir / "textsFile.txt";
+    const questList quests[2] = {NewQuests, {1, {{u"Другой вопрос", {u"Да", u"Нет", u"Не знаю"}}}}};
+    const textList texts[2] = {NewTexts, {1, {{u"Другой текст", {2}}}}};
+    std::string listBytes[2], textsBytes[2];
+    for (int i = 1; i >= 0; --i) {
+        SavePair(dir.path(), quests[i], texts[i]);
+        listBytes[i] = ReadBytes(listFile);
+        textsBytes[i] = ReadBytes(textsFile);
+    }
+    const auto isOneQuestionnaire = [&] {
+        const std::string list = ReadBytes(listFile);
+        const std::string texts = ReadBytes(textsFile);
+        return (list == listBytes[0] && texts == textsBytes[0]) ||
+               (list == listBytes[1] && texts == textsBytes[1]);
+    };
+
+    ChildProcess reader("read-loop", pair ? ScenarioArgs{Utf8(listFile), Utf8(textsFile)}
+                                          : ScenarioArgs{Utf8(listFile)});
+    ASSERT_EQ(reader.readLine(), "reading");
+    std::map<int, int> codes;
+    for (int save = 0; save < Saves; ++save) {
+        const int which = 1 - save % 2;
+        const int code = ErrorCodeOf([&] {
+            if (pair)
+                SavePair(dir.path(), quests[which], texts[which]);
+            else
+                WriteQuestList(quests[which], listFile);
+        });
+        ++codes[code];
+        ASSERT_TRUE(code == 0 || code == 32) << "save " << save << " ended with " << code;
+        // A pair whose second rename was refused is finished by the next reading or saving.
+        if (pair && !fs::exists(dir / ".symptra-save")) {
+            ASSERT_TRUE(isOneQuestionnaire()) << "after save " << save;
+        }
+    }
+    reader.kill();
+
+    questList readQuests;
+    ReadQuestList(readQuests, listFile);
+    if (pair) {
+        textList readTexts;
+        ReadTextList(readTexts, readQuests.n, textsFile);
+        EXPECT_TRUE(isOneQuestionnaire());
+    }
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+    std::cout << Saves << " saves while another copy read: " << codes[0] << " went through, "
+              << codes[32] << " refused with error 32\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, SavesWhileAnotherCopyReadsInALoop, testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "BothFiles" : "ListAlone");
+                         });
 
 // A save of both files killed at each of its steps: the next reading finds both files old or
 // both new, never one of each, and nothing of the save is left in the folder.

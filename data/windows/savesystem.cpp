@@ -7,6 +7,7 @@
 
 #include "savesystem.h"
 
+#include "refusals.h"
 #include "systemerror.h"
 
 #include <windows.h>
@@ -14,7 +15,11 @@
 #include <aclapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace savesystem {
 
@@ -35,6 +40,25 @@ Handle adopt(HANDLE handle)
     return handle == INVALID_HANDLE_VALUE ? Handle()
                                           : Handle(reinterpret_cast<std::intptr_t>(handle));
 }
+
+// Another program's hold on a file is mostly over within a moment (a virus scanner or an indexer
+// looking at a file just written, another copy of the program reading it): a step that it
+// refuses is tried again for about this long.
+class BriefRetries {
+public:
+    // Waits before the next attempt; false once the time is over.
+    bool wait()
+    {
+        if (std::chrono::steady_clock::now() >= deadline_)
+            return false;
+        ::Sleep(20);
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point deadline_ =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+};
 
 bool lockWriterByte(HANDLE file)
 {
@@ -90,28 +114,38 @@ Handle OpenForReading(const std::filesystem::path& file)
 Handle TryLockFolder(const std::filesystem::path& folder)
 {
     const std::filesystem::path lockFile = folder / FolderLockName;
-    Handle lock =
-        adopt(CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    if (lock)
-        return lock;
-    const DWORD error = GetLastError();
-    if (error == ERROR_SHARING_VIOLATION)
-        return {};
-    if (error == ERROR_ACCESS_DENIED) {
-        // A lock file that its holder has just let go of is still there until it is deleted.
-        if (GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES)
+    BriefRetries retries;
+    for (;;) {
+        Handle lock = adopt(
+            CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (lock)
+            return lock;
+        const DWORD error = GetLastError();
+        const DWORD attributesError =
+            GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES ? ERROR_SUCCESS
+                                                                            : GetLastError();
+        switch (JudgeRefusedLock(error, attributesError)) {
+        case RefusedLock::Held:
             return {};
-        // A folder that may not be written cannot be locked: handed back unlocked.
-        Handle unlocked =
-            adopt(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!unlocked)
-            throw LastSystemError();
-        return unlocked;
+        case RefusedLock::Going:
+            if (retries.wait())
+                continue;
+            return {};
+        case RefusedLock::FolderNotWritable: {
+            Handle unlocked =
+                adopt(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            if (!unlocked)
+                throw LastSystemError();
+            return unlocked;
+        }
+        case RefusedLock::Failed:
+            break;
+        }
+        throw SystemError(error);
     }
-    throw SystemError(error);
 }
 
 Handle CreateNew(const std::filesystem::path& file)
@@ -155,10 +189,13 @@ Handle OpenRegular(const std::filesystem::path& file)
 
 Handle HoldForReplacing(const std::filesystem::path& file)
 {
-    // Shared with nobody: readers and other saves are refused with 32 meanwhile. A folder of
-    // that name cannot be opened so (5).
-    Handle handle = adopt(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    // With the rights that replacing it takes, so that a file whose access list denies them is
+    // refused (5) before anything changes. Shared with the rename that replaces it only:
+    // readers and other saves are refused with 32 meanwhile. A folder of that name cannot be
+    // opened so (5).
+    Handle handle =
+        adopt(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
@@ -167,7 +204,8 @@ Handle HoldForReplacing(const std::filesystem::path& file)
     }
     if (GetFileType(handleOf(handle)) != FILE_TYPE_DISK)
         throw IoError(5);
-    // A read-only file is one the user made so on purpose.
+    // A read-only file is one the user made so on purpose (Wine opens it for writing all the
+    // same when it runs as root).
     if (informationOf(handleOf(handle)).dwFileAttributes & FILE_ATTRIBUTE_READONLY)
         throw IoError(5);
     return handle;
@@ -206,8 +244,11 @@ void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced)
     if (GetSecurityInfo(handleOf(replaced), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
                         nullptr, &access, nullptr, &security) != ERROR_SUCCESS)
         return;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(security, &control, &revision);
     const DWORD copied =
-        SetSecurityInfo(handleOf(newFile), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+        SetSecurityInfo(handleOf(newFile), SE_FILE_OBJECT, AccessListInformation(control), nullptr,
                         nullptr, access, nullptr);
     LocalFree(security);
     if (copied != ERROR_SUCCESS)
@@ -257,22 +298,83 @@ void Flush(const Handle& file)
 
 void FlushFolder(const std::filesystem::path&) noexcept
 {
-    // Every rename is written through to the disk (MOVEFILE_WRITE_THROUGH).
+    // A rename is one step of the file system's journal; MoveFileExW writes through to the disk
+    // where it moves a file by copying it (MOVEFILE_WRITE_THROUGH).
 }
+
+namespace {
+
+// FileRenameInfoEx, which MinGW's headers declare only for a later _WIN32_WINNT than ours.
+constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// Renames from over to, a file in the same folder, as a POSIX system renames: to may be open,
+// and its holders keep the old file. Windows 10 1709 and later do so on NTFS; older systems,
+// other file systems and Wine refuse, and nothing is done then.
+bool replaceWhileOpen(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const auto folderOf = [](const std::filesystem::path& file) {
+        return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    };
+    if (folderOf(from) != folderOf(to))
+        return false;
+    const Handle source = adopt(CreateFileW(
+        from.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!source)
+        return false;
+    // A bare name renames within the file's own folder.
+    const std::wstring name = to.filename().wstring();
+    const std::size_t nameBytes = name.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->Flags = FILE_RENAME_FLAG_POSIX_SEMANTICS | FILE_RENAME_FLAG_REPLACE_IF_EXISTS;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::copy_n(reinterpret_cast<const std::byte*>(name.data()), nameBytes,
+                reinterpret_cast<std::byte*>(rename->FileName));
+    return SetFileInformationByHandle(handleOf(source), RenameInfoEx, rename,
+                                      static_cast<DWORD>(buffer.size()));
+}
+
+// What opening a file for deletion, as a rename over it does, gives now.
+DWORD openErrorForDeletion(const std::filesystem::path& file)
+{
+    const Handle handle = adopt(
+        CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return handle ? ERROR_SUCCESS : GetLastError();
+}
+
+} // namespace
 
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw LastSystemError();
+    // The rename is one step of the file system; ReplaceFileW is not (Wine's moves the old file
+    // aside under a name of its own first, and a save killed then leaves no file of the
+    // target's name). Another program that has either file open for a moment is waited for;
+    // one that holds it longer is reported as such (32), not as a file that may not be written.
+    BriefRetries retries;
+    for (;;) {
+        if (MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return;
+        const DWORD error = GetLastError();
+        const RefusedReplace refused = JudgeRefusedReplace(error, openErrorForDeletion(to));
+        if (!refused.tryAgain || !retries.wait())
+            throw SystemError(refused.error);
+    }
 }
 
 void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held)
 {
-    // Windows replaces no file that is open, ours included. The rename is one step of the file
-    // system; ReplaceFileW is not (Wine's moves the old file aside under a name of its own
-    // first, and a save killed then leaves no file of the target's name).
+    // Held through the rename where the system can replace an open file, so that nobody opens
+    // it in between; elsewhere let go just before, as Windows replaces no file that is open,
+    // ours included.
+    if (!replaceWhileOpen(from, to)) {
+        held.reset();
+        Replace(from, to);
+    }
     held.reset();
-    Replace(from, to);
 }
 
 bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to)
