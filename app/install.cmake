@@ -7,6 +7,7 @@
 #                                               what the menu starts (see launcher.sh.in)
 #   share/applications/symptra*.desktop         one menu entry per edition
 #   share/icons/hicolor/NxN/apps/symptra.png    the program icon
+#   share/doc/symptra/fonts-*.copyright         the licences of the fonts compiled in
 # `cmake --build <build> --target package` (or cpack) turns it into symptra_<version>_<arch>.deb,
 # on Windows into a ZIP file. There the icon is inside the programs, and Qt's libraries are
 # Qt's own deployment tool's to add.
@@ -55,6 +56,16 @@ else()
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
             RENAME symptra.png)
     endforeach()
+
+    # The programs carry copies of the design's fonts (see ui/kit): their licences go with them.
+    if(SYMPTRA_FONT_FILES)
+        foreach(font_package IN ITEMS fonts-wine fonts-crosextra-carlito)
+            if(EXISTS "/usr/share/doc/${font_package}/copyright")
+                install(FILES "/usr/share/doc/${font_package}/copyright"
+                    DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME "${font_package}.copyright")
+            endif()
+        endforeach()
+    endif()
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -31,6 +31,13 @@ for file in List.txt textsFile.txt about.txt button.png; do
     cmp -s "$samples/$file" "$prefix/share/symptra/samples/$file" ||
         fail "share/symptra/samples/$file differs from the sample"
 done
+# The fonts compiled into the programs keep their licences beside them.
+for font_package in fonts-wine fonts-crosextra-carlito; do
+    licence=/usr/share/doc/$font_package/copyright
+    if [ -f "$licence" ] && ! cmp -s "$licence" "$prefix/share/doc/symptra/$font_package.copyright"; then
+        fail "share/doc/symptra/$font_package.copyright is not the font's licence"
+    fi
+done
 for size in 16 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x$size/apps/symptra.png"
     if ! cmp -s "$icons/symptra-$size.png" "$icon"; then
