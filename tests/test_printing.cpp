@@ -136,6 +136,10 @@ void AnswerFileDialog(const QStringList& names, QString* offered = nullptr)
             dialog->reject();
             return;
         }
+        // The dialog leaves its name field as it is while the field has the focus (the user may
+        // be typing there), and the focus comes whenever the window system activates the dialog.
+        if (QWidget* focus = dialog->focusWidget())
+            focus->clearFocus();
         dialog->selectFile(name);
         static_cast<QDialog*>(dialog)->accept();
     });
