@@ -1,5 +1,7 @@
 // The design's fonts where the system has neither Tahoma nor Calibri, or does not measure them
-// as the design does: cell copies registered from the build's font folders.
+// as the design does: cell copies registered from the build's font folders. Windows' own
+// platform measures the system's fonts as the design does and needs none, unless the build says
+// otherwise (SYMPTRA_FONT_FILES).
 #include "fonts.h"
 
 #include "cellfont.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #ifndef SYMPTRA_TAHOMA_DIR
@@ -15,6 +18,9 @@
 #endif
 #ifndef SYMPTRA_CARLITO_DIR
 #error "SYMPTRA_CARLITO_DIR, the folder of the Carlito-*.ttf files, is not set"
+#endif
+#ifndef SYMPTRA_FONT_FILES
+#error "SYMPTRA_FONT_FILES (1: the cell copies under every platform) is not set"
 #endif
 
 namespace {
@@ -49,6 +55,8 @@ void RegisterFonts()
     if (done)
         return;
     done = true;
+    if (!SYMPTRA_FONT_FILES && QGuiApplication::platformName() == QLatin1String("windows"))
+        return;
     RegisterCellCopies(QStringLiteral("Tahoma"), QStringLiteral(SYMPTRA_TAHOMA_DIR),
                        {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}, QString());
     const bool calibri = RegisterCellCopies(

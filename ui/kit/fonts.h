@@ -11,11 +11,11 @@
 // Calibri -13: 12 + 3 = 15), and lines of text follow each other one cell apart.
 
 // Makes the design's fonts available. Where the build takes them from font files (everywhere
-// but Windows, whose own Tahoma and Calibri are measured as the design measures them), registers
-// cell copies (see cellfont.h) of Tahoma, from the build's Tahoma folder, and of Carlito, which
-// stands in for Calibri with the same metrics, from the build's Carlito folder; a font whose
-// files are missing is left to the system. Call once the application object exists; later calls
-// do nothing.
+// but under Windows' own platform, which measures the system's Tahoma and Calibri as the design
+// measures them), registers cell copies (see cellfont.h) of Tahoma, from the build's Tahoma
+// folder, and of Carlito, which stands in for Calibri with the same metrics, from the build's
+// Carlito folder; a font whose files are missing is left to the system. Call once the
+// application object exists; later calls do nothing.
 void RegisterFonts();
 
 enum FontStyle { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
