@@ -7,9 +7,15 @@
 #                                               what the menu starts (see launcher.sh.in)
 #   share/applications/symptra*.desktop         one menu entry per edition
 #   share/icons/hicolor/NxN/apps/symptra.png    the program icon
+# and, on Windows, what the Start menu starts (see windows/launcher.cpp) and what the programs
+# load beside them when Qt is a set of DLLs:
+#   bin/symptra-launcher.exe, bin/symptra-admin-launcher.exe
+#   bin/Qt6*.dll, bin/lib*.dll                  Qt's libraries and the C++ run time they use
+#   bin/platforms/, bin/styles/                 Qt's plugins
+# There the sample is in the ANSI code page of a Russian Windows (1251), converted from samples/
+# at build time: the programs read their files in the system's ANSI code page.
 # `cmake --build <build> --target package` (or cpack) turns it into symptra_<version>_<arch>.deb,
-# on Windows into a ZIP file. There the icon is inside the programs, and Qt's libraries are
-# Qt's own deployment tool's to add.
+# on Windows into a ZIP file. There the icon is inside the programs.
 include(GNUInstallDirs)
 
 set(SYMPTRA_SAMPLE_FILES List.txt textsFile.txt about.txt button.png)
@@ -19,6 +25,19 @@ install(TARGETS symptra symptra-admin RUNTIME DESTINATION "${CMAKE_INSTALL_BINDI
 
 list(TRANSFORM SYMPTRA_SAMPLE_FILES PREPEND "${PROJECT_SOURCE_DIR}/samples/"
     OUTPUT_VARIABLE sample_paths)
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows-sample.cmake)
+    set(sample_paths ${SYMPTRA_WINDOWS_SAMPLE_FILES})
+
+    install(TARGETS symptra-launcher symptra-admin-launcher RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    include(${PROJECT_SOURCE_DIR}/cmake/windows-runtime.cmake)
+    install(FILES ${SYMPTRA_WINDOWS_DLLS} DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    foreach(pair IN LISTS SYMPTRA_WINDOWS_PLUGINS)
+        string(REGEX REPLACE "=.*" "" folder "${pair}")
+        string(REGEX REPLACE "^[^=]*=" "" plugin "${pair}")
+        install(FILES "${plugin}" DESTINATION "${CMAKE_INSTALL_BINDIR}/${folder}")
+    endforeach()
+endif()
 install(FILES ${sample_paths} DESTINATION "${SYMPTRA_SAMPLES_INSTALL_DIR}")
 
 set(CPACK_PACKAGE_NAME symptra)
@@ -33,6 +52,25 @@ recommendations.")
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
+    # `cmake --build <build> --target msi`: the installer, symptra-<version>-x64.msi, from the
+    # same installation (windows/msi.cmake), with Debian's msitools where the build runs on Linux.
+    find_program(SYMPTRA_WIXL wixl)
+    find_program(SYMPTRA_WIXL_HEAT wixl-heat)
+    if(SYMPTRA_WIXL AND SYMPTRA_WIXL_HEAT)
+        set(SYMPTRA_ICON "${CMAKE_CURRENT_LIST_DIR}/icons/symptra.ico")
+        configure_file("${CMAKE_CURRENT_LIST_DIR}/windows/symptra.wxs.in"
+            "${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs" @ONLY)
+        set(SYMPTRA_MSI "${PROJECT_BINARY_DIR}/symptra-${PROJECT_VERSION}-x64.msi")
+        add_custom_target(msi
+            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                -DWXS=${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs -DWIXL=${SYMPTRA_WIXL}
+                -DWIXL_HEAT=${SYMPTRA_WIXL_HEAT} -DOUTPUT=${SYMPTRA_MSI}
+                -P ${CMAKE_CURRENT_LIST_DIR}/windows/msi.cmake
+            COMMENT "Building the installer"
+            VERBATIM)
+        add_dependencies(msi symptra symptra-admin symptra-launcher symptra-admin-launcher
+            symptra_windows_sample)
+    endif()
 else()
     # The launchers find the samples beside themselves, so an installation can be moved or
     # unpacked under any prefix.

@@ -144,11 +144,17 @@ if [[ ! -d $build/src ]]; then
     rm -rf "$build/fetch"
 fi
 
-say "configuring (log: $build/configure.log)"
-write_toolchain "$build/toolchain.cmake"
-rm -rf "$build/obj" && mkdir -p "$build/obj"
-(cd "$build/obj" && configure_qt "$build/toolchain.cmake" "$prefix") >"$build/configure.log" 2>&1 \
-    || { tail -40 "$build/configure.log" >&2; exit 1; }
+# A build that was stopped goes on where it stood: its folder is named by the same key.
+if [[ -f $build/configured ]]; then
+    say "resuming the build in $build"
+else
+    say "configuring (log: $build/configure.log)"
+    write_toolchain "$build/toolchain.cmake"
+    rm -rf "$build/obj" && mkdir -p "$build/obj"
+    (cd "$build/obj" && configure_qt "$build/toolchain.cmake" "$prefix") >"$build/configure.log" 2>&1 \
+        || { tail -40 "$build/configure.log" >&2; exit 1; }
+    touch "$build/configured"
+fi
 
 say "building (log: $build/build.log)"
 # Ninja's [n/m] lines are the progress: one in fifty is shown.
