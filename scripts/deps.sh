@@ -26,7 +26,7 @@ for option in "$@"; do
         at-spi2-core python3-pyatspi dbus) ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales
-        wixl xz-utils) ;;
+        wixl msitools xz-utils) ;;
     *)
         echo "usage: scripts/deps.sh [--test] [--fuzz] [--windows]" >&2
         exit 2

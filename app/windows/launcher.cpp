@@ -77,7 +77,7 @@ void Seed(const std::wstring& samples, const std::wstring& data, const wchar_t* 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     const std::wstring here = FolderOfThisProgram();
-    const std::wstring samples = here + L"\\..\\share\\symptra\\samples";
+    const std::wstring samples = here + L"\\samples"; // as install.cmake lays them out
     const std::wstring appData = LocalAppData();
     if (appData.empty()) {
         Complain(L"Cannot find the folder of local application data");

@@ -93,7 +93,7 @@ class InstallerUnderWine(unittest.TestCase):
         with Desktop() as desktop, Prefix(desktop) as prefix:
             self.assertEqual(prefix.run("msiexec", "/i", package, "/qn"), 0)
             installed = prefix.drive("Program Files", "Symptra")
-            self.assertIn(os.path.join("bin", "symptra.exe"), files_under(installed))
+            self.assertIn("symptra.exe", files_under(installed))
             menu = next((folder for folder in prefix.menu_folders() if os.path.isdir(folder)),
                         None)
             self.assertIsNotNone(menu, "no Start-menu folder of the program")
@@ -101,7 +101,7 @@ class InstallerUnderWine(unittest.TestCase):
 
             target = shortcut_target(os.path.join(menu, USER_ENTRY))
             self.assertEqual(target.lower(),
-                             "c:\\program files\\symptra\\bin\\symptra-launcher.exe")
+                             "c:\\program files\\symptra\\symptra-launcher.exe")
             desktop.start(["wine", target], stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
             window = wait_until(lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name",
@@ -122,9 +122,8 @@ class InstallerUnderWine(unittest.TestCase):
                        timeout=30, what="the program to close")
 
             self.assertEqual(prefix.run("msiexec", "/x", package, "/qn"), 0)
-            self.assertFalse(os.path.exists(installed) and files_under(installed),
-                             f"left behind: {files_under(installed)}")
-            self.assertFalse(os.path.exists(installed), "the program's folder is left")
+            left = [root for root, _, _ in os.walk(installed)]
+            self.assertEqual(left, [], "folders left behind")
             for folder in prefix.menu_folders():
                 self.assertFalse(os.path.exists(folder), f"{folder} is left")
             # The user's questionnaire is the user's: kept, as on Linux.
