@@ -56,7 +56,10 @@ source_version() {
 # The recipe: what makes one build differ from another. The cache key hashes these two functions
 # (as bash prints them, without comments), so that a change to them builds anew.
 
-# The -posix compilers: their libstdc++ has std::thread, as the programs' does.
+# The -posix compilers: their libstdc++ has std::thread, as the programs' does. The programs'
+# own toolchain (cmake/mingw-w64-x86_64.cmake) does not serve here: its package search stays
+# inside the MinGW root, where Qt's build would not find the host Qt's tools, and it links
+# executables statically and runs them under Wine, neither of which Qt's build wants.
 write_toolchain() {
     cat >"$1" <<'EOF'
 set(CMAKE_SYSTEM_NAME Windows)
