@@ -72,13 +72,10 @@ class Prefix:
                                       "Start Menu", "Programs"))
         return [os.path.join(menu, "Symptra") for menu in menus]
 
-    def local_app_data(self):
-        users = self.drive("users")
-        for user in os.listdir(users):
-            folder = os.path.join(users, user, "AppData", "Local", "symptra")
-            if os.path.isdir(folder):
-                return folder
-        return None
+    def user_folder(self):
+        """The program's folder in the local application data of the prefix's user."""
+        users = [user for user in os.listdir(self.drive("users")) if user != "Public"]
+        return self.drive("users", users[0], "AppData", "Local", "symptra")
 
 
 def files_under(folder):
@@ -99,6 +96,13 @@ class InstallerUnderWine(unittest.TestCase):
             self.assertIsNotNone(menu, "no Start-menu folder of the program")
             self.assertEqual(sorted(os.listdir(menu)), sorted([USER_ENTRY, ADMIN_ENTRY]))
 
+            # A file the user has already is theirs: kept, the missing ones seeded.
+            data = prefix.user_folder()
+            os.makedirs(data)
+            own_about = "Свой текст\r\n".encode("cp1251")
+            with open(os.path.join(data, "about.txt"), "wb") as file:
+                file.write(own_about)
+
             target = shortcut_target(os.path.join(menu, USER_ENTRY))
             self.assertEqual(target.lower(),
                              "c:\\program files\\symptra\\symptra-launcher.exe")
@@ -109,12 +113,11 @@ class InstallerUnderWine(unittest.TestCase):
                                 timeout=60, what="the main window")[0]
             desktop.wait_framed(int(window))
 
-            data = prefix.local_app_data()
-            self.assertIsNotNone(data, "no per-user folder")
             for name in SAMPLE_FILES:
                 with open(os.path.join(data, name), "rb") as seeded, \
                         open(os.path.join(samples, name), "rb") as sample:
-                    self.assertEqual(seeded.read(), sample.read(), name)
+                    self.assertEqual(seeded.read(),
+                                     own_about if name == "about.txt" else sample.read(), name)
 
             desktop.x("xdotool", "windowactivate", "--sync", window, "key", "alt+F4")
             wait_until(lambda: not desktop.x("xdotool", "search", "--onlyvisible", "--name",
