@@ -8,18 +8,47 @@
 #   share/applications/symptra*.desktop         one menu entry per edition
 #   share/icons/hicolor/NxN/apps/symptra.png    the program icon
 #   share/doc/symptra/fonts-*.copyright         the licences of the fonts compiled in
+# On Windows, one folder as Windows programs have it (an uninstaller there removes the folders
+# that hold files), with the icon inside the programs:
+#   symptra.exe, symptra-admin.exe              the two editions
+#   symptra-launcher.exe, symptra-admin-launcher.exe
+#                                               what the Start menu starts (windows/launcher.cpp)
+#   Qt6*.dll, lib*.dll, platforms/, styles/     Qt's libraries and plugins, and the C++ run time
+#                                               they use, where Qt is a set of DLLs
+#   samples/                                    the sample, its text files in the ANSI code page
+#                                               of a Russian Windows (1251), converted from
+#                                               samples/ at build time: the programs read their
+#                                               files in the system's ANSI code page
 # `cmake --build <build> --target package` (or cpack) turns it into symptra_<version>_<arch>.deb,
-# on Windows into a ZIP file. There the icon is inside the programs, and Qt's libraries are
-# Qt's own deployment tool's to add.
+# on Windows into a ZIP file; `--target msi` there into an installer (windows/msi.cmake).
 include(GNUInstallDirs)
 
 set(SYMPTRA_SAMPLE_FILES List.txt textsFile.txt about.txt button.png)
-set(SYMPTRA_SAMPLES_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/symptra/samples")
+if(WIN32)
+    set(SYMPTRA_BIN_INSTALL_DIR .)
+    set(SYMPTRA_SAMPLES_INSTALL_DIR samples)
+else()
+    set(SYMPTRA_BIN_INSTALL_DIR "${CMAKE_INSTALL_BINDIR}")
+    set(SYMPTRA_SAMPLES_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/symptra/samples")
+endif()
 
-install(TARGETS symptra symptra-admin RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS symptra symptra-admin RUNTIME DESTINATION "${SYMPTRA_BIN_INSTALL_DIR}")
 
 list(TRANSFORM SYMPTRA_SAMPLE_FILES PREPEND "${PROJECT_SOURCE_DIR}/samples/"
     OUTPUT_VARIABLE sample_paths)
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows-sample.cmake)
+    set(sample_paths ${SYMPTRA_WINDOWS_SAMPLE_FILES})
+
+    install(TARGETS symptra-launcher symptra-admin-launcher DESTINATION .)
+    include(${PROJECT_SOURCE_DIR}/cmake/windows-runtime.cmake)
+    install(FILES ${SYMPTRA_WINDOWS_DLLS} DESTINATION .)
+    foreach(pair IN LISTS SYMPTRA_WINDOWS_PLUGINS)
+        string(REGEX REPLACE "=.*" "" folder "${pair}")
+        string(REGEX REPLACE "^[^=]*=" "" plugin "${pair}")
+        install(FILES "${plugin}" DESTINATION "${folder}")
+    endforeach()
+endif()
 install(FILES ${sample_paths} DESTINATION "${SYMPTRA_SAMPLES_INSTALL_DIR}")
 
 set(CPACK_PACKAGE_NAME symptra)
@@ -34,6 +63,28 @@ recommendations.")
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
+    # `cmake --build <build> --target msi`: the installer, symptra-<version>-x64.msi, from the
+    # same installation (windows/msi.cmake), with Debian's wixl and msitools where the build runs
+    # on Linux.
+    find_program(SYMPTRA_WIXL wixl)
+    find_program(SYMPTRA_WIXL_HEAT wixl-heat)
+    find_program(SYMPTRA_MSIBUILD msibuild)
+    if(SYMPTRA_WIXL AND SYMPTRA_WIXL_HEAT AND SYMPTRA_MSIBUILD)
+        configure_file("${CMAKE_CURRENT_LIST_DIR}/windows/symptra.wxs.in"
+            "${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs" @ONLY)
+        set(SYMPTRA_MSI "${PROJECT_BINARY_DIR}/symptra-${PROJECT_VERSION}-x64.msi")
+        add_custom_target(msi
+            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                -DWXS=${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs
+                -DICON=${CMAKE_CURRENT_LIST_DIR}/icons/symptra.ico -DWIXL=${SYMPTRA_WIXL}
+                -DWIXL_HEAT=${SYMPTRA_WIXL_HEAT} -DMSIBUILD=${SYMPTRA_MSIBUILD}
+                -DOUTPUT=${SYMPTRA_MSI}
+                -P ${CMAKE_CURRENT_LIST_DIR}/windows/msi.cmake
+            COMMENT "Building the installer"
+            VERBATIM)
+        add_dependencies(msi symptra symptra-admin symptra-launcher symptra-admin-launcher
+            symptra_windows_sample)
+    endif()
 else()
     # The launchers find the samples beside themselves, so an installation can be moved or
     # unpacked under any prefix.

@@ -3,8 +3,9 @@
 #   scripts/deps.sh           what building and running need
 #   scripts/deps.sh --test    and what the tests and the format check need (scripts/test.sh)
 #   scripts/deps.sh --fuzz    and clang with libFuzzer, for fuzzing by hand (fuzz/run.sh)
-#   scripts/deps.sh --windows and MinGW-w64 with Wine, for the Windows build of the data layer and
-#                             its tests (scripts/test-windows.sh)
+#   scripts/deps.sh --windows and MinGW-w64 with Wine, for the Windows build and its tests
+#                             (scripts/test-windows.sh), and msitools for its installer; Qt for
+#                             Windows is built from Debian's source by scripts/qt-windows.sh
 set -euo pipefail
 
 packages=(
@@ -26,7 +27,8 @@ for option in "$@"; do
         # Printing: a CUPS scheduler with a PDF queue, and the PDF files read back.
         cups printer-driver-cups-pdf poppler-utils) ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
-    --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales
+        wixl msitools xz-utils) ;;
     *)
         echo "usage: scripts/deps.sh [--test] [--fuzz] [--windows]" >&2
         exit 2
