@@ -8,19 +8,19 @@ IoError::IoError(int code) : std::runtime_error(messageFor(code)), code_(code) {
 std::string IoError::messageFor(int code)
 {
     switch (code) {
-    case 2:
+    case FileNotFound:
         return "File not found";
-    case 3:
+    case InvalidFilename:
         return "Invalid filename";
-    case 4:
+    case TooManyOpenFiles:
         return "Too many open files";
-    case 5:
+    case AccessDenied:
         return "File access denied";
-    case 100:
+    case ReadBeyondEndOfFile:
         return "Read beyond end of file";
-    case 101:
+    case DiskFull:
         return "Disk full";
-    case 106:
+    case InvalidNumericInput:
         return "Invalid numeric input";
     default:
         return "I/O error " + std::to_string(code);
@@ -33,39 +33,39 @@ IoError IoError::fromErrno(int error)
 {
     switch (error) {
     case ENOENT:
-        return IoError(2);
+        return IoError(FileNotFound);
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return IoError(3);
+        return IoError(InvalidFilename);
     case EMFILE:
     case ENFILE:
-        return IoError(4);
+        return IoError(TooManyOpenFiles);
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-        return IoError(5);
+        return IoError(AccessDenied);
     case EBADF:
-        return IoError(6);
+        return IoError(InvalidHandle);
     case ENOMEM:
-        return IoError(8);
+        return IoError(NotEnoughMemory);
     case EXDEV:
-        return IoError(17);
+        return IoError(NotSameDevice);
     case EWOULDBLOCK:
     case EBUSY:
-        return IoError(32);
+        return IoError(SharingViolation);
     case EEXIST:
-        return IoError(80);
+        return IoError(FileExists);
     case EINVAL:
-        return IoError(87);
+        return IoError(InvalidParameter);
     case ENOSPC:
     case EFBIG:
 #ifdef EDQUOT // a full quota, where the C library knows quotas
     case EDQUOT:
 #endif
-        return IoError(112);
+        return IoError(NoSpaceOnDisk);
     default:
         return IoError(error);
     }

@@ -47,7 +47,7 @@ SaveFile::SaveFile(const std::filesystem::path& target, const SaveFile* sameSave
     } else {
         savesystem::Handle lock = savesystem::TryLockFolder(folder_);
         if (!lock)
-            throw IoError(32);
+            throw IoError(IoError::SharingViolation);
         folderId_ = id;
         folderLock_ = std::make_shared<savesystem::Handle>(std::move(lock));
         // A save of two files that died half-way is finished before anything new is written;

@@ -206,7 +206,7 @@ TemporaryFile CreateTemporaryFor(const std::filesystem::path& target)
         if (savesystem::Handle handle = savesystem::CreateNew(path))
             return {path, std::move(handle)};
     }
-    throw IoError(80);
+    throw IoError(IoError::FileExists);
 }
 
 bool MarkerCanName(const RenameList& renames)

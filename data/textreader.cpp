@@ -86,7 +86,7 @@ std::int32_t TextReader::readNumber()
     pos_ = static_cast<std::size_t>(p - data);
     const auto parsed = ParseInteger(start, p);
     if (!parsed)
-        throw IoError(106);
+        throw IoError(IoError::InvalidNumericInput);
     return *parsed;
 }
 

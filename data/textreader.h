@@ -21,7 +21,7 @@ public:
     TextReader& operator=(const TextReader&) = delete;
 
     // Skips characters up to code 32, then reads a token of at most 32 characters.
-    // End of file gives 0; a token that is not a number throws IoError(106).
+    // End of file gives 0; a token that is not a number throws IoError(IoError::InvalidNumericInput).
     std::int32_t readNumber();
     // The rest of the current line, the line end left unread; empty at the end of the file.
     std::u16string readLine();

@@ -26,7 +26,7 @@ void CheckFileNumbers(std::string_view bytes)
         try {
             got = in.readNumber();
         } catch (const IoError& error) {
-            FUZZ_CHECK(error.code() == 106);
+            FUZZ_CHECK(error.code() == IoError::InvalidNumericInput);
         }
         FUZZ_CHECK(got == want);
         FUZZ_CHECK(in.atEnd() == expected.atEnd());

@@ -56,7 +56,7 @@ void Check(std::string_view bytes)
     try {
         ReadQuestList(list, file);
     } catch (const IoError& error) {
-        FUZZ_CHECK(error.code() == 106);
+        FUZZ_CHECK(error.code() == IoError::InvalidNumericInput);
         FUZZ_CHECK(!expected && !tooMany);
         FUZZ_CHECK(list == before);
         return;

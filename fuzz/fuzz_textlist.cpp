@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ReadTextList(list, questionCount, file);
     } catch (const IoError& error) {
-        FUZZ_CHECK(error.code() == 106);
+        FUZZ_CHECK(error.code() == IoError::InvalidNumericInput);
         FUZZ_CHECK(failed);
         FUZZ_CHECK(list.n == list.texts.size());
         return 0;

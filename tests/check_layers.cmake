@@ -12,11 +12,7 @@ if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}/data" OR NOT IS_DIRECTORY "
     message(FATAL_ERROR "SOURCE_DIR is not the source tree: '${SOURCE_DIR}'")
 endif()
 
-set(failures 0)
-macro(fail text)
-    message(SEND_ERROR "${text}")
-    math(EXPR failures "${failures} + 1")
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/checkfaults.cmake)
 
 # The names of the headers of a folder, without their paths.
 function(headers_of folder out_var)
@@ -65,7 +61,4 @@ check_layer(data/windows "data layer" "${data_headers};${windows_headers}"
 check_layer(ui/kit "toolkit layer" "${kit_headers}"
     "${data_headers};${window_headers};${app_headers}" "^(kit|\\.\\.)/")
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} include(s) cross a layer")
-endif()
-message(STATUS "The layers include only what they may")
+finish_checks("include(s) cross a layer" "The layers include only what they may")

@@ -11,11 +11,7 @@ if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "MANIFEST is not set or missing: '${MANIFEST}'")
 endif()
 
-set(failures 0)
-macro(fail text)
-    message(SEND_ERROR "${text}")
-    math(EXPR failures "${failures} + 1")
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/checkfaults.cmake)
 
 file(READ "${MANIFEST}" xml)
 set(space "[ \t\r\n]")
@@ -103,7 +99,4 @@ foreach(system
     require("<supportedOS${space}+Id=\"{${id}}\"${space}*/>" "supportedOS of Windows ${name}")
 endforeach()
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} fault(s) in ${MANIFEST}")
-endif()
-message(STATUS "manifest well-formed, with every required setting")
+finish_checks("fault(s) in ${MANIFEST}" "manifest well-formed, with every required setting")

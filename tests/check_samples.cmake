@@ -11,11 +11,7 @@ if(NOT SAMPLES_DIR)
     message(FATAL_ERROR "SAMPLES_DIR is not set")
 endif()
 
-set(failures 0)
-macro(fail text)
-    message(SEND_ERROR "${text}")
-    math(EXPR failures "${failures} + 1")
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/checkfaults.cmake)
 
 # Reads a sample file into a CMake list of its lines. Semicolons and brackets would otherwise act
 # as list syntax, so they are swapped for control characters that the files never hold.
@@ -188,7 +184,5 @@ if(NOT about_count EQUAL 6)
     fail("about.txt: ${about_count} lines instead of 6")
 endif()
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} fault(s) in the sample files")
-endif()
-message(STATUS "samples: ${quest_count} questions, ${text_count} texts, ${default_matches} matching the default answers")
+finish_checks("fault(s) in the sample files"
+              "samples: ${quest_count} questions, ${text_count} texts, ${default_matches} matching the default answers")

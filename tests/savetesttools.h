@@ -4,6 +4,7 @@
 // the same on every system, and the files of cases only one system has (posix/, windows/).
 
 #include "datatesttools.h"
+#include "ioerror.h"
 #include "questionnaire.h"
 #include "savesteps.h"
 

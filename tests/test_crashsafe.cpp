@@ -134,7 +134,7 @@ TEST(FirstSavesAtOnce, LeaveOneQuestionnaireWhole)
         for (int i = 0; i < 2; ++i) {
             const Outcome outcome = savers[i].finish();
             codes[i] = outcome.exitCode;
-            ASSERT_TRUE(!outcome.killed && (codes[i] == 0 || codes[i] == 32))
+            ASSERT_TRUE(!outcome.killed && (codes[i] == 0 || codes[i] == IoError::SharingViolation))
                 << "saver " << i << ": " << outcome;
         }
         ASSERT_TRUE(codes[0] == 0 || codes[1] == 0) << "one save at least goes through";

@@ -348,6 +348,7 @@ void TestEditorQuestions::closingEnablesMainWindow()
     EditorWorld world;
     world.seed("basic");
     Form1 = new TForm1(Edition::Administrator);
+    ConnectEditor(Form2, Form1);
     Form1->setEnabled(false);
     world.showEditor();
     Click("Add");

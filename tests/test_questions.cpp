@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ListCase{"list_lone_cr.txt", {{u"Больв горле?", {u"Да", u"Нет"}}}},
                     ListCase{"list_trailing_semicolon.txt", {{u"Кашель?", {u"Да", u"Нет", u""}}}},
                     ListCase{"list_cr_only.txt", {Blank, Blank}}, ListCase{"empty.txt", {}},
-                    ListCase{"list_bom.txt", {}, 106}, ListCase{"list_count_glued.txt", {}, 106}));
+                    ListCase{"list_bom.txt", {}, IoError::InvalidNumericInput},
+                    ListCase{"list_count_glued.txt", {}, IoError::InvalidNumericInput}));
 
 TEST(ReadingList, CountIsTakenModulo256)
 {
@@ -127,7 +128,7 @@ TEST(ReadingList, MissingFileChangesNothing)
         ReadQuestList(list, dir / "List.txt");
         FAIL() << "no error";
     } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), 2);
+        EXPECT_EQ(error.code(), IoError::FileNotFound);
     }
     EXPECT_EQ(list, previousList());
 }

@@ -175,35 +175,39 @@ namespace {
 TEST(OpeningForReading, MissingFileIs2)
 {
     TempDir dir;
-    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "List.txt"); }), 2);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "List.txt"); }), IoError::FileNotFound);
 }
 
 TEST(OpeningForReading, MissingFolderIs3)
 {
     TempDir dir;
-    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "missing" / "List.txt"); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "missing" / "List.txt"); }),
+              IoError::InvalidFilename);
     WriteBytes(dir / "file", "x");
-    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "file" / "List.txt"); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "file" / "List.txt"); }),
+              IoError::InvalidFilename);
 }
 
 TEST(OpeningForReading, DirectoryIs5)
 {
     TempDir dir;
     fs::create_directory(dir / "List.txt");
-    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "List.txt"); }), 5);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "List.txt"); }), IoError::AccessDenied);
 }
 
 TEST(Saving, MissingFolderIs3)
 {
     TempDir dir;
-    EXPECT_EQ(ErrorCodeOf([&] { SaveFile save(dir / "missing" / "List.txt"); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { SaveFile save(dir / "missing" / "List.txt"); }),
+              IoError::InvalidFilename);
 }
 
 TEST(Saving, DirectoryOfThatNameIs5)
 {
     TempDir dir;
     fs::create_directory(dir / "List.txt");
-    EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, dir / "List.txt"); }), 5);
+    EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, dir / "List.txt"); }),
+              IoError::AccessDenied);
     EXPECT_TRUE(fs::is_directory(dir / "List.txt"));
 }
 
@@ -214,7 +218,8 @@ TEST(Saving, ReadOnlyFileIs5AndStaysUnchanged)
     for (const int mode : {0444, 0555, 0}) {
         const fs::path file = dir.copy("List.txt");
         fs::permissions(file, static_cast<fs::perms>(mode));
-        EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, file); }), 5) << std::oct << mode;
+        EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, file); }), IoError::AccessDenied)
+            << std::oct << mode;
         EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
         EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
         fs::permissions(file, static_cast<fs::perms>(0644));
@@ -258,12 +263,12 @@ TEST(Sharing, SaveWhileAnotherCopyReadsIs32)
     const fs::path file = dir.copy("List.txt");
     OtherProcess reader("read", {Utf8(file)});
     ASSERT_TRUE(reader.holding()) << reader.said();
-    EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, file); }), 32);
+    EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, file); }), IoError::SharingViolation);
     EXPECT_EQ(ErrorCodeOf([&] {
                   QuestionnaireSave save;
                   save.openList(file);
               }),
-              32);
+              IoError::SharingViolation);
     EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
     EXPECT_NO_THROW(TextReader in(file)) << "two readers share the file";
     reader.finish();
@@ -277,8 +282,8 @@ TEST(Sharing, ReadWhileAnotherCopySavesIs32)
     OtherProcess saver("save", {Utf8(file)});
     ASSERT_TRUE(saver.holding()) << saver.said();
     questList list;
-    EXPECT_EQ(ErrorCodeOf([&] { ReadQuestList(list, file); }), 32);
-    EXPECT_EQ(ErrorCodeOf([&] { SaveFile save(file); }), 32);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadQuestList(list, file); }), IoError::SharingViolation);
+    EXPECT_EQ(ErrorCodeOf([&] { SaveFile save(file); }), IoError::SharingViolation);
     saver.finish();
     EXPECT_NO_THROW(ReadQuestList(list, file));
 }
@@ -314,7 +319,7 @@ TEST_P(EditorSaveWhileHeld, Is32AndChangesNothing)
         save.openTexts(textsFile);
         save.commit(NewQuests, NewTexts);
     } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), 32);
+        EXPECT_EQ(error.code(), IoError::SharingViolation);
         message = error.what();
     }
     EXPECT_EQ(message, "I/O error 32");
@@ -379,7 +384,8 @@ TEST_P(SavesWhileAnotherCopyReadsInALoop, AreRefusedWith32AtMostAndKeepThePairWh
                 WriteQuestList(quests[which], listFile);
         });
         ++codes[code];
-        ASSERT_TRUE(code == 0 || code == 32) << "save " << save << " ended with " << code;
+        ASSERT_TRUE(code == 0 || code == IoError::SharingViolation)
+            << "save " << save << " ended with " << code;
         // A pair whose second rename was refused is finished by the next reading or saving.
         if (pair && !fs::exists(dir / ".symptra-save")) {
             ASSERT_TRUE(isOneQuestionnaire()) << "after save " << save;
@@ -396,7 +402,7 @@ TEST_P(SavesWhileAnotherCopyReadsInALoop, AreRefusedWith32AtMostAndKeepThePairWh
     }
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
     std::cout << Saves << " saves while another copy read: " << codes[0] << " went through, "
-              << codes[32] << " refused with error 32\n";
+              << codes[IoError::SharingViolation] << " refused with error 32\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sharing, SavesWhileAnotherCopyReadsInALoop, testing::Bool(),
@@ -488,7 +494,8 @@ TEST(PairSave, TextsThatCannotBeReplacedLeaveBothFiles)
     {
         QuestionnaireSave save;
         save.openList(listFile);
-        EXPECT_EQ(ErrorCodeOf([&] { save.openTexts(dir / "textsFile.txt"); }), 5);
+        EXPECT_EQ(ErrorCodeOf([&] { save.openTexts(dir / "textsFile.txt"); }),
+                  IoError::AccessDenied);
     }
     EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
@@ -702,9 +709,9 @@ TEST(PairSave, FinisherStalledBetweenItsRenamesKeepsOtherSavesOut)
         save.openTexts(textsFile);
         save.commit(later, laterTexts);
     };
-    EXPECT_EQ(ErrorCodeOf(saveLater), 32);
+    EXPECT_EQ(ErrorCodeOf(saveLater), IoError::SharingViolation);
     textList texts;
-    EXPECT_EQ(ErrorCodeOf([&] { ReadTextList(texts, 1, textsFile); }), 32);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadTextList(texts, 1, textsFile); }), IoError::SharingViolation);
     EXPECT_TRUE(fs::exists(dir / ".symptra-save"));
 
     finisher.finish();

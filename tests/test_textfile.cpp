@@ -17,7 +17,7 @@
 namespace {
 
 // One reading: the file's bytes, the steps taken (N number, L line, W whole line, S skip line,
-// E at end?) and what each step that yields something gave ("106" for the error).
+// E at end?) and what each step that yields something gave (an error as "error <code>").
 struct ReadingCase {
     const char* name;
     std::string bytes;
@@ -30,6 +30,13 @@ std::ostream& operator<<(std::ostream& out, const ReadingCase& c)
     return out << c.name;
 }
 
+std::string ErrorResult(int code)
+{
+    return "error " + std::to_string(code);
+}
+
+const std::string BadNumber = ErrorResult(IoError::InvalidNumericInput);
+
 std::vector<std::string> runSteps(const fs::path& file, const std::string& steps)
 {
     TextReader in(file);
@@ -40,7 +47,7 @@ std::vector<std::string> runSteps(const fs::path& file, const std::string& steps
             try {
                 results.push_back(std::to_string(in.readNumber()));
             } catch (const IoError& error) {
-                results.push_back(std::to_string(error.code()));
+                results.push_back(ErrorResult(error.code()));
                 return results;
             }
             break;
@@ -123,24 +130,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"Hex0X", "0X1F", "N", {"31"}}, ReadingCase{"HexNegative", "-$10", "N", {"-16"}},
         ReadingCase{"HexMax", "$7FFFFFFF", "N", {"2147483647"}},
         ReadingCase{"HexMinNegated", "-$80000000", "N", {"-2147483648"}},
-        ReadingCase{"AboveMax", "2147483648", "N", {"106"}},
-        ReadingCase{"BelowMin", "-2147483649", "N", {"106"}},
-        ReadingCase{"HexAboveMax", "$80000000", "N", {"106"}},
-        ReadingCase{"HexAllOnes", "$FFFFFFFF", "N", {"106"}},
-        ReadingCase{"HugeDecimal", "99999999999999999999", "N", {"106"}},
-        ReadingCase{"GluedSemicolon", "3;", "N", {"106"}}, ReadingCase{"Word", "abc", "N", {"106"}},
-        ReadingCase{"SignAlone", "+", "N", {"106"}}, ReadingCase{"MinusAlone", "-", "N", {"106"}},
-        ReadingCase{"DoubleSign", "--1", "N", {"106"}},
-        ReadingCase{"DollarAlone", "$", "N", {"106"}},
-        ReadingCase{"PrefixAlone", "0x", "N", {"106"}},
-        ReadingCase{"HexDigitWithoutPrefix", "1F", "N", {"106"}},
-        ReadingCase{"Exponent", "1e3", "N", {"106"}}, ReadingCase{"Decimal", "1.5", "N", {"106"}},
-        ReadingCase{"Cyrillic", "пять", "N", {"106"}},
+        ReadingCase{"AboveMax", "2147483648", "N", {BadNumber}},
+        ReadingCase{"BelowMin", "-2147483649", "N", {BadNumber}},
+        ReadingCase{"HexAboveMax", "$80000000", "N", {BadNumber}},
+        ReadingCase{"HexAllOnes", "$FFFFFFFF", "N", {BadNumber}},
+        ReadingCase{"HugeDecimal", "99999999999999999999", "N", {BadNumber}},
+        ReadingCase{"GluedSemicolon", "3;", "N", {BadNumber}},
+        ReadingCase{"Word", "abc", "N", {BadNumber}},
+        ReadingCase{"SignAlone", "+", "N", {BadNumber}},
+        ReadingCase{"MinusAlone", "-", "N", {BadNumber}},
+        ReadingCase{"DoubleSign", "--1", "N", {BadNumber}},
+        ReadingCase{"DollarAlone", "$", "N", {BadNumber}},
+        ReadingCase{"PrefixAlone", "0x", "N", {BadNumber}},
+        ReadingCase{"HexDigitWithoutPrefix", "1F", "N", {BadNumber}},
+        ReadingCase{"Exponent", "1e3", "N", {BadNumber}},
+        ReadingCase{"Decimal", "1.5", "N", {BadNumber}},
+        ReadingCase{"Cyrillic", "пять", "N", {BadNumber}},
         ReadingCase{"ByteOrderMark",
                     "\xEF\xBB\xBF"
                     "3\r\n",
                     "N",
-                    {"106"}}));
+                    {BadNumber}}));
 
 // Numbers of every length and sign, between every kind of blank, near the end of the file and
 // far from it.
@@ -307,11 +317,16 @@ TEST_P(IoErrorMessages, MessageOfCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, IoErrorMessages,
-    testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"},
-                    MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
-                    MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
-                    MessageCase{106, "Invalid numeric input"}, MessageCase{32, "I/O error 32"},
-                    MessageCase{112, "I/O error 112"}, MessageCase{1, "I/O error 1"}));
+    testing::Values(MessageCase{IoError::FileNotFound, "File not found"},
+                    MessageCase{IoError::InvalidFilename, "Invalid filename"},
+                    MessageCase{IoError::TooManyOpenFiles, "Too many open files"},
+                    MessageCase{IoError::AccessDenied, "File access denied"},
+                    MessageCase{IoError::ReadBeyondEndOfFile, "Read beyond end of file"},
+                    MessageCase{IoError::DiskFull, "Disk full"},
+                    MessageCase{IoError::InvalidNumericInput, "Invalid numeric input"},
+                    MessageCase{IoError::SharingViolation, "I/O error 32"},
+                    MessageCase{IoError::NoSpaceOnDisk, "I/O error 112"},
+                    MessageCase{1, "I/O error 1"}));
 
 struct ErrnoCase {
     int error;
@@ -326,11 +341,16 @@ TEST_P(IoErrorFromErrno, MapsToTheProgramsCodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, IoErrorFromErrno,
-                         testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3},
-                                         ErrnoCase{EMFILE, 4}, ErrnoCase{ENFILE, 4},
-                                         ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
-                                         ErrnoCase{EISDIR, 5}, ErrnoCase{EROFS, 5},
-                                         ErrnoCase{EWOULDBLOCK, 32}, ErrnoCase{ENOSPC, 112},
+                         testing::Values(ErrnoCase{ENOENT, IoError::FileNotFound},
+                                         ErrnoCase{ENOTDIR, IoError::InvalidFilename},
+                                         ErrnoCase{EMFILE, IoError::TooManyOpenFiles},
+                                         ErrnoCase{ENFILE, IoError::TooManyOpenFiles},
+                                         ErrnoCase{EACCES, IoError::AccessDenied},
+                                         ErrnoCase{EPERM, IoError::AccessDenied},
+                                         ErrnoCase{EISDIR, IoError::AccessDenied},
+                                         ErrnoCase{EROFS, IoError::AccessDenied},
+                                         ErrnoCase{EWOULDBLOCK, IoError::SharingViolation},
+                                         ErrnoCase{ENOSPC, IoError::NoSpaceOnDisk},
                                          ErrnoCase{EIO, EIO}));
 
 } // namespace

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
             "texts_count_larger.txt", 3, {{u"А", {0, -1, -4}}, {u"", {0, 0, 0}}, {u"", {0, 0, 0}}}},
         TextsCase{"texts_count_zero.txt", 3, {}}, TextsCase{"empty.txt", 3, {}},
         TextsCase{"texts_no_codes.txt", 0, {{u"А", {}}, {u"Б", {}}}},
-        TextsCase{"texts_fewer_codes_invalid.txt", 2, {}, 106},
-        TextsCase{"texts_bad_code.txt", 3, {}, 106}));
+        TextsCase{"texts_fewer_codes_invalid.txt", 2, {}, IoError::InvalidNumericInput},
+        TextsCase{"texts_bad_code.txt", 3, {}, IoError::InvalidNumericInput}));
 
 TEST(ReadingTexts, WithNoQuestionsEachTextKeepsItsCodes)
 {

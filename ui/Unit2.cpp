@@ -1,6 +1,5 @@
 #include "Unit2.h"
 
-#include "Unit1.h"
 #include "editoritems.h"
 #include "editorlists.h"
 #include "forms.h"
@@ -266,8 +265,7 @@ void TForm2::FormShow(QObject*)
 
 void TForm2::FormClose(QObject*)
 {
-    if (Form1)
-        Form1->setEnabled(true);
+    emit closed();
 }
 
 void TForm2::N2Click(QObject* sender)

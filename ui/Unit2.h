@@ -106,6 +106,12 @@ public:
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
 
+signals:
+    // What the editor tells the window that opened it (connected at start-up): it was closed,
+    // and a condition row's list was chosen in.
+    void closed();
+    void conditionListChosen(QObject* list);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

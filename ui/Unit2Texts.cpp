@@ -3,7 +3,6 @@
 
 #include "Unit2.h"
 
-#include "Unit1.h"
 #include "editoritems.h"
 #include "editorlists.h"
 #include "forms.h"
@@ -32,15 +31,11 @@ const QStringList& ModeItems()
     return items;
 }
 
-// Choosing in a row's list stores nothing; it only takes the focus off the main window's lists.
-void ConnectToControl0(PlainCombo* list, QObject* context)
+// Choosing in a row's list stores nothing; the main window only takes the focus off its lists.
+void ConnectToControl0(PlainCombo* list, TForm2* form)
 {
-    QObject::connect(list, &PlainCombo::selected, context, [list] {
-        RunGuarded([list] {
-            if (Form1)
-                Form1->Control0(list);
-        });
-    });
+    QObject::connect(list, &PlainCombo::selected, form,
+                     [list, form] { emit form->conditionListChosen(list); });
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace {
 void CreateOwnedForms(Edition edition, const Screens& screens)
 {
     Form2 = new TForm2(Form1, screens);
+    ConnectEditor(Form2, Form1);
     Form3 = new TForm3(edition, Form1, screens);
     Form1->activationWatcher()->addOwnWindow(Form2);
     Form1->activationWatcher()->addOwnWindow(Form3);
@@ -76,6 +77,15 @@ private:
 };
 
 } // namespace
+
+void ConnectEditor(TForm2* editor, TForm1* mainWindow)
+{
+    QObject::connect(editor, &TForm2::closed, mainWindow,
+                     [mainWindow] { mainWindow->setEnabled(true); });
+    QObject::connect(editor, &TForm2::conditionListChosen, mainWindow, [mainWindow](QObject* list) {
+        RunGuarded([mainWindow, list] { mainWindow->Control0(list); });
+    });
+}
 
 void CreateForms(Edition edition, const Screens& screens)
 {

@@ -14,3 +14,6 @@ void ShowMainWindow();
 // main window's first painting, so that it reaches the screen without waiting for them.
 void StartForms(Edition edition);
 void DestroyForms();
+// What the editor tells the main window: its closing gives the main window back its input, and a
+// choice in a condition row takes the focus off the main window's lists.
+void ConnectEditor(TForm2* editor, TForm1* mainWindow);

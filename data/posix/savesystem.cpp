@@ -64,7 +64,7 @@ Handle OpenForReading(const std::filesystem::path& file)
         const int error = errno;
         // A file in a folder that does not exist is a wrong name, not a missing file.
         if (error == ENOENT && !isDirectory(file.parent_path().empty() ? "." : file.parent_path()))
-            throw IoError(3);
+            throw IoError(IoError::InvalidFilename);
         throw IoError::fromErrno(error);
     }
     Handle handle(fd);
@@ -72,7 +72,7 @@ Handle OpenForReading(const std::filesystem::path& file)
     if (::fstat(fd, &st) != 0)
         throw IoError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
-        throw IoError(5);
+        throw IoError(IoError::AccessDenied);
     // Shared, so that a save in another copy of the program is refused while this one reads.
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
         throw IoError::fromErrno(errno);
@@ -141,12 +141,12 @@ Handle HoldForReplacing(const std::filesystem::path& file)
     if (::fstat(fd, &st) != 0)
         throw IoError::fromErrno(errno);
     if (S_ISDIR(st.st_mode))
-        throw IoError(5);
+        throw IoError(IoError::AccessDenied);
     // A file without any write bit is read-only for everybody, root included: the user made it
     // so on purpose.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
         ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
-        throw IoError(5);
+        throw IoError(IoError::AccessDenied);
     // Exclusive: no other copy of the program reads it or saves it meanwhile.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         throw IoError::fromErrno(errno);
@@ -158,13 +158,13 @@ void CheckFolderForSaving(const std::filesystem::path& folder)
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            throw IoError(3);
+            throw IoError(IoError::InvalidFilename);
         throw IoError::fromErrno(errno);
     }
     if (!S_ISDIR(st.st_mode))
-        throw IoError(3);
+        throw IoError(IoError::InvalidFilename);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        throw IoError(5);
+        throw IoError(IoError::AccessDenied);
 }
 
 void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced)

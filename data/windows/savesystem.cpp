@@ -107,7 +107,7 @@ Handle OpenForReading(const std::filesystem::path& file)
         throw LastSystemError();
     // A device's name (CON, a pipe) opens as well.
     if (GetFileType(handleOf(handle)) != FILE_TYPE_DISK)
-        throw IoError(5);
+        throw IoError(IoError::AccessDenied);
     return handle;
 }
 
@@ -203,11 +203,11 @@ Handle HoldForReplacing(const std::filesystem::path& file)
         throw SystemError(error);
     }
     if (GetFileType(handleOf(handle)) != FILE_TYPE_DISK)
-        throw IoError(5);
+        throw IoError(IoError::AccessDenied);
     // A read-only file is one the user made so on purpose (Wine opens it for writing all the
     // same when it runs as root).
     if (informationOf(handleOf(handle)).dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-        throw IoError(5);
+        throw IoError(IoError::AccessDenied);
     return handle;
 }
 
@@ -217,13 +217,13 @@ void CheckFolderForSaving(const std::filesystem::path& folder)
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (isMissing(error))
-            throw IoError(3);
+            throw IoError(IoError::InvalidFilename);
         throw SystemError(error);
     }
     // The read-only attribute of a folder means nothing for its files; a folder that may not be
     // written refuses the temporary file (5).
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        throw IoError(3);
+        throw IoError(IoError::InvalidFilename);
 }
 
 void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced)

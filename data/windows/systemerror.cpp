@@ -9,15 +9,15 @@ IoError SystemError(unsigned long code)
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
     case ERROR_FILENAME_EXCED_RANGE:
-        return IoError(3);
+        return IoError(IoError::InvalidFilename);
     case ERROR_WRITE_PROTECT: // a medium nobody may write
-        return IoError(5);
+        return IoError(IoError::AccessDenied);
     case ERROR_LOCK_VIOLATION:
-        return IoError(32);
+        return IoError(IoError::SharingViolation);
     case ERROR_ALREADY_EXISTS:
-        return IoError(80);
+        return IoError(IoError::FileExists);
     case ERROR_HANDLE_DISK_FULL:
-        return IoError(112);
+        return IoError(IoError::NoSpaceOnDisk);
     default:
         return IoError(static_cast<int>(code));
     }

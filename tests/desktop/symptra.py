@@ -59,6 +59,13 @@ def sample_texts():
     return sample_entries("textsFile.txt")
 
 
+def sample_notes(numbers):
+    """What the results box shows for these sample texts (numbered from 1): each text followed by
+    an empty line."""
+    texts = sample_texts()
+    return "".join(texts[number - 1] + "\n\n" for number in numbers)
+
+
 class Session:
     """A desktop of the given size with one edition of the program started on it in a working
     folder seeded from the samples."""
@@ -108,6 +115,25 @@ class Session:
                    "active")
         wait_until(lambda: self.lists(window), what="the question page")
         return window
+
+    def question_page(self):
+        """The main window once it shows its question page, and that page's answer lists, found
+        to be one for each question of the sample."""
+        window = self.main_window()
+        lists = self.lists(window)
+        questions = len(sample_questions())
+        if len(lists) != questions:
+            raise AssertionError(f"{len(lists)} answer lists for {questions} questions")
+        return window, lists
+
+    def open_editor(self, window):
+        """Opens the editor from the main window's menu ("Администратор" > "Редактирование
+        блоков") and waits until it is framed and active; gives the editor and its geometry."""
+        self.choose_menu(window, 0, 0)
+        editor = self.program.window("Администратор")
+        geometry = self.desktop.wait_framed(editor)
+        wait_until(lambda: self.desktop.active_window() == editor, what="the editor to be active")
+        return editor, geometry
 
     def client(self, window):
         return self.desktop.geometry(window)

@@ -33,10 +33,7 @@ class EditorOnTheDesktop(unittest.TestCase):
             old_list = parse_list(session.file("List.txt"))
             old_texts = parse_texts(session.file("textsFile.txt"))
 
-            session.choose_menu(window, 0, 0)  # "Администратор" > "Редактирование блоков"
-            editor = session.program.window("Администратор")
-            geometry = desktop.wait_framed(editor)
-            wait_until(lambda: desktop.active_window() == editor, what="the editor to be active")
+            editor, geometry = session.open_editor(window)
             self.assertTrue(desktop.is_on_top(editor), "the editor is in front")
             band = geometry.height - EDITOR_CLIENT[1]
 
@@ -69,9 +66,7 @@ class EditorOnTheDesktop(unittest.TestCase):
                        what="the new question on the question page")
 
             # Opened again and closed with its close box.
-            session.choose_menu(window, 0, 0)
-            editor = session.program.window("Администратор")
-            wait_until(lambda: desktop.active_window() == editor, what="the editor again")
+            editor, _ = session.open_editor(window)
             session.close_box(editor)
             wait_until(lambda: editor not in session.program.windows(), what="the editor to "
                        "close")

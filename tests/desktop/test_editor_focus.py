@@ -5,7 +5,6 @@ again, it hands the focus back to the main window."""
 
 import unittest
 
-from desktop import wait_until
 from symptra import Session, run_tests
 
 
@@ -15,10 +14,7 @@ class EditorFocusOnTheDesktop(unittest.TestCase):
             desktop = session.desktop
             window = session.main_window()
             session.pick_answer(session.lists(window)[0], 0)
-            session.choose_menu(window, 0, 0)  # "Администратор" > "Редактирование блоков"
-            editor = session.program.window("Администратор")
-            desktop.wait_framed(editor)
-            wait_until(lambda: desktop.active_window() == editor, what="the editor to be active")
+            editor, _ = session.open_editor(window)
             self.assertTrue(desktop.is_on_top(editor), "the editor is in front")
             session.exit_editor(editor, window)
 

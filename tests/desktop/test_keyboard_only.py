@@ -8,7 +8,7 @@ the menu with F10 and closed with Esc. A ring marks the control that has the foc
 import unittest
 
 from desktop import wait_until
-from symptra import Session, run_tests, sample_texts
+from symptra import Session, run_tests, sample_notes
 
 # Question 1 (four answers, "39 °C и выше" first) is answered in the opened list, questions 3
 # (three answers) and 5 (two answers) on the closed list; the first answer of each, the others
@@ -37,13 +37,10 @@ def ringed(image, field):
 
 class KeyboardOnlyOnTheDesktop(unittest.TestCase):
     def test_answers_results_back_and_about_by_keyboard_alone(self):
-        texts = sample_texts()
-        expected = "".join(texts[number - 1] + "\n\n" for number in MATCHING_TEXTS)
+        expected = sample_notes(MATCHING_TEXTS)
         with Session() as session:
             desktop = session.desktop
-            window = session.main_window()
-            lists = session.lists(window)
-            self.assertEqual(len(lists), 10)
+            window, lists = session.question_page()
             self.assertFalse(any(ringed(desktop.screenshot(), field) for field in lists),
                              "no focus mark before a key is pressed")
 

@@ -32,11 +32,7 @@ class OwnedWindowsOnTheDesktop(unittest.TestCase):
             desktop = session.desktop
             window = session.main_window()
             for opening in range(2):  # the window manager forgets a window's states when it hides
-                session.choose_menu(window, 0, 0)  # "Администратор" > "Редактирование блоков"
-                editor = session.program.window("Администратор")
-                desktop.wait_framed(editor)
-                wait_until(lambda: desktop.active_window() == editor, what="the editor to be "
-                           "active")
+                editor, _ = session.open_editor(window)
                 self.assertOwnedBy(desktop, editor, window)
 
                 seen = desktop.active_windows_seen()

@@ -5,7 +5,7 @@
 import unittest
 
 from desktop import wait_until
-from symptra import NOTES_PLACE, MAIN_PAGE_TOP, Session, run_tests, sample_texts
+from symptra import NOTES_PLACE, MAIN_PAGE_TOP, Session, run_tests, sample_notes
 
 # Picking the first answer of questions 1 (39 °C and more), 3 (cough with phlegm) and 5 (runny
 # nose) and leaving the others at their last answers matches, by the sample's conditions, texts
@@ -17,13 +17,10 @@ MATCHING_TEXTS = [5, 11, 13, 15, 16]
 
 class ResultsOnTheDesktop(unittest.TestCase):
     def test_picked_answers_give_their_recommendations_and_come_back(self):
-        texts = sample_texts()
-        expected = "".join(texts[number - 1] + "\n\n" for number in MATCHING_TEXTS)
+        expected = sample_notes(MATCHING_TEXTS)
         with Session() as session:
             desktop = session.desktop
-            window = session.main_window()
-            lists = session.lists(window)
-            self.assertEqual(len(lists), 10)
+            window, lists = session.question_page()
             for question, answer in PICKS.items():
                 session.pick_answer(lists[question], answer)
             chosen = session.desktop.screenshot()

@@ -54,7 +54,7 @@ TEST(OpeningForReading, PipeIs5)
 {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "textsFile.txt").c_str(), 0644), 0);
-    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "textsFile.txt"); }), 5);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader in(dir / "textsFile.txt"); }), IoError::AccessDenied);
 }
 
 TEST(Saving, KeepsThePermissionsOfTheOldFile)
@@ -85,7 +85,8 @@ TEST(Saving, FullDiskIs112AndLeavesTheOldFile)
 {
     TempDir dir;
     const fs::path file = dir.copy("List.txt");
-    EXPECT_EQ(RunChild("list-save-on-full-disk", {Utf8(file)}), (Outcome{false, 112}));
+    EXPECT_EQ(RunChild("list-save-on-full-disk", {Utf8(file)}),
+              (Outcome{false, IoError::NoSpaceOnDisk}));
     EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"List.txt"});
 }
@@ -95,7 +96,8 @@ TEST(Saving, FailedPairSaveLeavesBothFiles)
     TempDir dir;
     const fs::path list = dir.copy("List.txt");
     const fs::path texts = dir.copy("textsFile.txt");
-    EXPECT_EQ(RunChild("pair-save-on-full-disk", {Utf8(list), Utf8(texts)}), (Outcome{false, 112}));
+    EXPECT_EQ(RunChild("pair-save-on-full-disk", {Utf8(list), Utf8(texts)}),
+              (Outcome{false, IoError::NoSpaceOnDisk}));
     EXPECT_EQ(ReadBytes(list), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(ReadBytes(texts), ReadBytes(Fixture("textsFile.txt")));
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));

@@ -73,11 +73,15 @@ TEST_P(ForeignProgram, KeepsItsShareModes)
 
 INSTANTIATE_TEST_SUITE_P(
     Sharing, ForeignProgram,
-    testing::Values(ForeignOpen{"ReadingSharedWithReaders", "read", "r", 0, 32},
-                    ForeignOpen{"ReadingSharedWithAll", "read", "rwd", 0, 32},
-                    ForeignOpen{"ReadingSharedWithNobody", "read", "", 32, 32},
-                    ForeignOpen{"WritingSharedWithReaders", "write", "r", 32, 32},
-                    ForeignOpen{"WritingSharedWithWriters", "write", "rw", 32, 32}),
+    testing::Values(
+        ForeignOpen{"ReadingSharedWithReaders", "read", "r", 0, IoError::SharingViolation},
+        ForeignOpen{"ReadingSharedWithAll", "read", "rwd", 0, IoError::SharingViolation},
+        ForeignOpen{"ReadingSharedWithNobody", "read", "", IoError::SharingViolation,
+                    IoError::SharingViolation},
+        ForeignOpen{"WritingSharedWithReaders", "write", "r", IoError::SharingViolation,
+                    IoError::SharingViolation},
+        ForeignOpen{"WritingSharedWithWriters", "write", "rw", IoError::SharingViolation,
+                    IoError::SharingViolation}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A hidden or archived file stays so after a save, as the system replaces a file.
@@ -123,13 +127,18 @@ TEST_P(RefusedRenames, AreTriedAgainOnlyWhileAFileIsHeld)
 
 INSTANTIATE_TEST_SUITE_P(
     Saving, RefusedRenames,
-    testing::Values(
-        RefusedRename{"TargetBeingRead", ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, true, 32},
-        RefusedRename{"TargetJustLetGo", ERROR_ACCESS_DENIED, ERROR_SUCCESS, true, 32},
-        RefusedRename{"TargetJustGone", ERROR_ACCESS_DENIED, ERROR_FILE_NOT_FOUND, true, 32},
-        RefusedRename{"NewFileBeingRead", ERROR_SHARING_VIOLATION, ERROR_SUCCESS, true, 32},
-        RefusedRename{"TargetMayNotBeReplaced", ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, false, 5},
-        RefusedRename{"DiskFull", ERROR_DISK_FULL, ERROR_SUCCESS, false, 112}),
+    testing::Values(RefusedRename{"TargetBeingRead", ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION,
+                                  true, IoError::SharingViolation},
+                    RefusedRename{"TargetJustLetGo", ERROR_ACCESS_DENIED, ERROR_SUCCESS, true,
+                                  IoError::SharingViolation},
+                    RefusedRename{"TargetJustGone", ERROR_ACCESS_DENIED, ERROR_FILE_NOT_FOUND, true,
+                                  IoError::SharingViolation},
+                    RefusedRename{"NewFileBeingRead", ERROR_SHARING_VIOLATION, ERROR_SUCCESS, true,
+                                  IoError::SharingViolation},
+                    RefusedRename{"TargetMayNotBeReplaced", ERROR_ACCESS_DENIED,
+                                  ERROR_ACCESS_DENIED, false, IoError::AccessDenied},
+                    RefusedRename{"DiskFull", ERROR_DISK_FULL, ERROR_SUCCESS, false,
+                                  IoError::NoSpaceOnDisk}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The folder's lock file refused: a lock that its holder let go while another program (Explorer,
@@ -177,7 +186,7 @@ TEST(Saving, LockNameThatStaysTakenIs32)
     TempDir dir;
     const fs::path file = dir.copy("List.txt");
     fs::create_directory(dir / ".symptra-lock");
-    EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, file); }), 32);
+    EXPECT_EQ(ErrorCodeOf([&] { WriteQuestList(NewQuests, file); }), IoError::SharingViolation);
     EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{".symptra-lock", "List.txt"}));
 }
@@ -271,7 +280,7 @@ TEST(PairSave, TextsThatMayOnlyBeReadAre5BeforeAnythingChanges)
     {
         QuestionnaireSave save;
         save.openList(listFile);
-        EXPECT_EQ(ErrorCodeOf([&] { save.openTexts(textsFile); }), 5);
+        EXPECT_EQ(ErrorCodeOf([&] { save.openTexts(textsFile); }), IoError::AccessDenied);
     }
     EXPECT_EQ(ReadBytes(listFile), ReadBytes(Fixture("List.txt")));
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
