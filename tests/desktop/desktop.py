@@ -542,8 +542,11 @@ class Program:
         self.desktop = desktop
         self.folder = folder
         command = [os.path.abspath(executable)]
+        # Wine starts its own services in a new prefix first: a first window takes longer.
+        self.patience = 15.0
         if executable.lower().endswith(".exe"):
             command.insert(0, "wine")
+            self.patience = 60.0
         self.process = desktop.start(command, cwd=folder, stdout=subprocess.DEVNULL,
                                      stderr=None)
 
@@ -551,8 +554,8 @@ class Program:
     def pid(self):
         return self.process.pid
 
-    def window(self, name, timeout=15.0):
-        return self.desktop.find_window(self.pid, name, timeout)
+    def window(self, name, timeout=None):
+        return self.desktop.find_window(self.pid, name, timeout or self.patience)
 
     def windows(self):
         return self.desktop.windows_of(self.pid)

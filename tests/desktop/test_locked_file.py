@@ -57,7 +57,7 @@ class LockedFileUnderWine(unittest.TestCase):
             # The question page is built as the main window is shown and again as it is
             # activated just after: each build reads List.txt, and each reading fails.
             for number in range(2):
-                box = session.program.window(TITLE, timeout=60)
+                box = session.program.window(TITLE)
                 wait_until(lambda: desktop.active_window() == box, what="the error box")
                 desktop.set_clipboard("")
                 desktop.key("ctrl+c")
