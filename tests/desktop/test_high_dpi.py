@@ -2,7 +2,7 @@
 """The user edition under Wine at 96 and at 144 dots per inch (the prefix's LogPixels): at 144 the
 main window's client area is the design's 850 x 970 times 1.5 below its menu bar, and its answer
 lists, plates and the letters of its labels stand and measure 1.5 times what they do at 96, within
-a pixel. The screen is large enough for the whole window at 144: the program does not shrink it
+a pixel (what does not yet is marked as an expected failure, with its figures). The screen is large enough for the whole window at 144: the program does not shrink it
 on screens 1792 pixels wide or wider."""
 
 import unittest
