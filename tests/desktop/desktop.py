@@ -6,12 +6,19 @@ started directly (not through a shell) so that their pid finds their windows, in
 XTEST (xdotool) at a person's pace, and the outcome is read from the window list, the clipboard
 and screenshots of the root window. Every wait polls with a deadline.
 
+Windows programs run under Wine on the same desktop (Wine's windows are X windows, and carry
+the pid of the process that Wine started): each in a Wine prefix of its own (WinePrefix).
+
 Needs the Debian packages xvfb, openbox, xdotool, xclip, x11-utils, x11-apps (xwd) and
-imagemagick (for PNG files).
+imagemagick (for PNG files); for Windows programs wine and what scripts/wine-prefix.sh puts into
+a prefix.
 """
 
+import fcntl
+import hashlib
 import os
 import re
+import shutil
 import signal
 import struct
 import subprocess
@@ -235,9 +242,10 @@ class Desktop(Started):
             what="openbox to manage the display")
 
     def start(self, command, cwd=None, **options):
-        """Starts a program directly on this display and returns its process."""
-        process = subprocess.Popen(command, cwd=cwd or self.folder, env=self.env,
-                                   stdin=subprocess.DEVNULL, **options)
+        """Starts a program directly on this display and returns its process; its input is empty
+        unless options say otherwise."""
+        options.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(command, cwd=cwd or self.folder, env=self.env, **options)
         self._processes.append(process)
         return process
 
@@ -451,21 +459,103 @@ def _read_xwd(raw):
     return Image(width, height, bytes(rgb))
 
 
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+# A Russian Windows: Wine takes the ANSI code page, 1251, from the locale.
+WINE_LOCALE = "ru_RU.UTF-8"
+WINE_CODE_PAGE = "cp1251"
+
+
+class WinePrefix(Started):
+    """A Wine prefix of the desktop's own for the Windows programs started on it, as a fresh
+    Windows with the fonts of scripts/wine-prefix.sh, under a Russian locale, at the given dots
+    per inch (LogPixels). It is a copy of a template prepared once in the folder that
+    SYMPTRA_WINE_TEMPLATE names (a fresh prefix each time without it): preparing takes tens of
+    seconds, copying a few. Its Wine server ends with it."""
+
+    def __init__(self, desktop, dpi=96):
+        self.desktop = desktop
+        self.dpi = dpi
+        self.path = os.path.join(desktop.folder, "wine")
+        self.env = desktop.env
+        self.env.update(WINEPREFIX=self.path, WINEDEBUG="-all", LC_ALL=WINE_LOCALE)
+
+    def _start(self):
+        template = os.environ.get("SYMPTRA_WINE_TEMPLATE")
+        if template:
+            shutil.copytree(_prepared_template(template, self.env), self.path, symlinks=True)
+        else:
+            _prepare_prefix(self.env)
+        if self.dpi != 96:
+            self.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", self.dpi)
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def run(self, *command):
+        """Runs a Windows program to its end and returns its exit code."""
+        return subprocess.run(["wine", *command], env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=300).returncode
+
+    def reg_add(self, key, name, kind, value):
+        if self.run("reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f") != 0:
+            raise RuntimeError(f"reg add {key} {name} failed")
+
+    def drive(self, *parts):
+        """A path on the prefix's drive C:, as a Linux path."""
+        return os.path.join(self.path, "drive_c", *parts)
+
+
+def _prepare_prefix(env):
+    subprocess.run(["bash", os.path.join(SCRIPTS, "wine-prefix.sh")], env=env, check=True,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=300)
+
+
+def _prepared_template(folder, env):
+    """The template prefix in folder/prefix, prepared by the first test that needs it (the others
+    wait for it) and again when scripts/wine-prefix.sh has changed."""
+    with open(os.path.join(SCRIPTS, "wine-prefix.sh"), "rb") as script:
+        key = hashlib.sha256(script.read()).hexdigest()
+    os.makedirs(folder, exist_ok=True)
+    prefix = os.path.join(folder, "prefix")
+    marker = os.path.join(folder, "prepared-by")
+    with open(os.path.join(folder, "lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if os.path.exists(marker):
+            with open(marker) as file:
+                if file.read() == key:
+                    return prefix
+        shutil.rmtree(prefix, ignore_errors=True)
+        own = dict(env, WINEPREFIX=prefix)
+        _prepare_prefix(own)
+        subprocess.run(["wineserver", "-k"], env=own, check=False, timeout=60)
+        with open(marker, "w") as file:
+            file.write(key)
+    return prefix
+
+
 class Program:
-    """One of our executables running on a desktop in a working folder of its own."""
+    """One of our executables running on a desktop in a working folder of its own; a Windows
+    one (.exe) under Wine, in the desktop's Wine prefix."""
 
     def __init__(self, desktop, executable, folder):
         self.desktop = desktop
         self.folder = folder
-        self.process = desktop.start([os.path.abspath(executable)], cwd=folder, stdout=subprocess.DEVNULL,
+        command = [os.path.abspath(executable)]
+        # Wine starts its own services in a new prefix first: a first window takes longer.
+        self.patience = 15.0
+        if executable.lower().endswith(".exe"):
+            command.insert(0, "wine")
+            self.patience = 60.0
+        self.process = desktop.start(command, cwd=folder, stdout=subprocess.DEVNULL,
                                      stderr=None)
 
     @property
     def pid(self):
         return self.process.pid
 
-    def window(self, name, timeout=15.0):
-        return self.desktop.find_window(self.pid, name, timeout)
+    def window(self, name, timeout=None):
+        return self.desktop.find_window(self.pid, name, timeout or self.patience)
 
     def windows(self):
         return self.desktop.windows_of(self.pid)

@@ -4,6 +4,8 @@ look on the screen) or taken from the window descriptions.
 
 The executables and the samples come from the environment that CTest sets: SYMPTRA_USER,
 SYMPTRA_ADMIN and SYMPTRA_SAMPLES; SYMPTRA_SHOTS names a folder for screenshots worth keeping.
+Windows executables (.exe) run under Wine, in a prefix of the session's own, and read and write
+the data files in the prefix's ANSI code page, in which the samples are then given.
 """
 
 import os
@@ -11,12 +13,15 @@ import shutil
 import sys
 import unittest
 
-from desktop import Desktop, Program, dark, wait_until
+from desktop import WINE_CODE_PAGE, Desktop, Program, WinePrefix, dark, wait_until
 
 WINDOW_COLOUR = (249, 247, 237)  # the main window's and the editor's background
 LIST_COLOUR = (114, 166, 55)  # the answer lists of the question page
 LIST_ITEM_HEIGHT = 16
 SAMPLE_FILES = ("List.txt", "textsFile.txt", "about.txt", "button.png")
+UNDER_WINE = os.environ.get("SYMPTRA_USER", "").lower().endswith(".exe")
+# The code page of the data files: the system's ANSI code page, UTF-8 on Linux.
+ENCODING = WINE_CODE_PAGE if UNDER_WINE else "utf-8"
 
 # The window descriptions, in design pixels.
 MAIN_CLIENT = (850, 970)
@@ -39,14 +44,14 @@ def green(pixel):
 
 
 def read_text(path):
-    with open(path, encoding="utf-8", newline="") as file:
+    with open(path, encoding=ENCODING, newline="") as file:
         return file.read()
 
 
 def sample_entries(name):
     """The first line of every entry of a sample file of counted pairs of lines (List.txt,
     textsFile.txt), in file order."""
-    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], name), encoding="utf-8") as file:
+    with open(os.path.join(os.environ["SYMPTRA_SAMPLES"], name), encoding=ENCODING) as file:
         lines = file.read().splitlines()
     return [lines[1 + 2 * i] for i in range(int(lines[0]))]
 
@@ -68,35 +73,49 @@ def sample_notes(numbers):
 
 class Session:
     """A desktop of the given size with one edition of the program started on it in a working
-    folder seeded from the samples."""
+    folder seeded from the samples; under Wine at the given dots per inch. before_start(folder)
+    runs once the folder is seeded, before the program starts."""
 
-    def __init__(self, width=1920, height=1080, admin=False):
+    def __init__(self, width=1920, height=1080, admin=False, dpi=96, before_start=None):
         self.desktop = Desktop(width, height)
         self.admin = admin
+        self.dpi = dpi
+        self.before_start = before_start
+        self.wine = None
         self.program = None
 
     def __enter__(self):
         self.desktop.__enter__()
         try:
+            if UNDER_WINE:
+                self.wine = WinePrefix(self.desktop, self.dpi).__enter__()
             self.folder = os.path.join(self.desktop.folder, "work")
             os.makedirs(self.folder)
             samples = os.environ["SYMPTRA_SAMPLES"]
             for name in SAMPLE_FILES:
                 shutil.copy(os.path.join(samples, name), self.folder)
+            if self.before_start:
+                self.before_start(self.folder)
             executable = os.environ["SYMPTRA_ADMIN" if self.admin else "SYMPTRA_USER"]
             self.program = Program(self.desktop, executable, self.folder)
         except BaseException:
-            self.desktop.close()
+            self.__exit__()
             raise
         return self
 
     def __exit__(self, *exc):
         if self.program:
             self.program.close()
+        if self.wine:
+            self.wine.close()
         self.desktop.close()
 
     def file(self, name):
         return read_text(os.path.join(self.folder, name))
+
+    def file_bytes(self, name):
+        with open(os.path.join(self.folder, name), "rb") as file:
+            return file.read()
 
     def save_screenshot(self, name):
         folder = os.environ.get("SYMPTRA_SHOTS")

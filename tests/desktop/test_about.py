@@ -7,7 +7,7 @@ import os
 import unittest
 
 from desktop import wait_until
-from symptra import Session, run_tests
+from symptra import ENCODING, Session, run_tests
 
 
 class AboutOnTheDesktop(unittest.TestCase):
@@ -53,9 +53,9 @@ class AboutOnTheDesktop(unittest.TestCase):
 
             # A question more in the file shows whether the page is built again.
             with open(os.path.join(session.folder, "List.txt"), "r+b") as questions:
-                text = questions.read().decode("utf-8").split("\r\n", 1)[1]
+                text = questions.read().decode(ENCODING).split("\r\n", 1)[1]
                 questions.seek(0)
-                questions.write(("11\r\n" + text + "Есть ли сыпь?\r\nДа;Нет\r\n").encode())
+                questions.write(("11\r\n" + text + "Есть ли сыпь?\r\nДа;Нет\r\n").encode(ENCODING))
             main = desktop.geometry(window)
             desktop.click(main.x + 400, main.y + session.menu_bar_height(window) + 20)
             wait_until(lambda: desktop.active_window() == window, what="the main window")

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """The administrator edition's block editor from the menu: a question with two answers added by
-mouse and keyboard, confirmed, saved and the editor left; both files and the main window show
-it."""
+mouse and keyboard, confirmed, saved and the editor left; both files, byte for byte in the
+system's code page, and the main window show it."""
 
 import os
 import unittest
 
 from desktop import wait_until
-from symptra import EDITOR_BUTTONS, EDITOR_CLIENT, EDITOR_QUESTION_MEMO, Session, run_tests
+from symptra import (EDITOR_BUTTONS, EDITOR_CLIENT, EDITOR_QUESTION_MEMO, ENCODING, Session,
+                     run_tests)
 
 NEW_QUESTION = ["Есть ли сыпь на коже?", "Да", "Нет"]
 
@@ -25,6 +26,23 @@ def parse_texts(text):
             for i in range(count)]
 
 
+def with_question_added(list_file):
+    """List.txt as the save writes it with NEW_QUESTION added at the end: the count one more, the
+    new question's line and its answers joined by ";" after the others, every line ending in
+    CR LF."""
+    count, rest = list_file.split(b"\r\n", 1)
+    added = NEW_QUESTION[0] + "\r\n" + ";".join(NEW_QUESTION[1:]) + "\r\n"
+    return str(int(count) + 1).encode() + b"\r\n" + rest + added.encode(ENCODING)
+
+
+def with_condition_added(texts_file):
+    """textsFile.txt as the save writes it once every text has one condition more, "Не важно"
+    (-1) for the new question: each code followed by a blank."""
+    lines = texts_file.split(b"\r\n")
+    return b"\r\n".join(line + b"-1 " if number >= 2 and number % 2 == 0 else line
+                         for number, line in enumerate(lines))
+
+
 class EditorOnTheDesktop(unittest.TestCase):
     def test_added_question_reaches_both_files_and_the_main_window(self):
         with Session(admin=True) as session:
@@ -32,6 +50,8 @@ class EditorOnTheDesktop(unittest.TestCase):
             window = session.main_window()
             old_list = parse_list(session.file("List.txt"))
             old_texts = parse_texts(session.file("textsFile.txt"))
+            old_list_bytes = session.file_bytes("List.txt")
+            old_texts_bytes = session.file_bytes("textsFile.txt")
 
             editor, geometry = session.open_editor(window)
             self.assertTrue(desktop.is_on_top(editor), "the editor is in front")
@@ -60,6 +80,9 @@ class EditorOnTheDesktop(unittest.TestCase):
                              old_list + [(NEW_QUESTION[0], ";".join(NEW_QUESTION[1:]))])
             self.assertEqual(parse_texts(session.file("textsFile.txt")),
                              [(text, codes + [-1]) for text, codes in old_texts])
+            self.assertEqual(session.file_bytes("List.txt"), with_question_added(old_list_bytes))
+            self.assertEqual(session.file_bytes("textsFile.txt"),
+                             with_condition_added(old_texts_bytes))
             wait_until(lambda: desktop.active_window() == window, what="the main window to be "
                        "active again")
             wait_until(lambda: len(session.lists(window)) == len(old_list) + 1,

@@ -13,10 +13,9 @@ import subprocess
 import sys
 import unittest
 
-from desktop import Desktop, wait_until
+from desktop import Desktop, WinePrefix, wait_until
 from symptra import SAMPLE_FILES, run_tests
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 USER_ENTRY = "Опросник «Симптра».lnk"
 ADMIN_ENTRY = "Опросник «Симптра» (администратор).lnk"
 
@@ -35,47 +34,21 @@ def shortcut_target(path):
     return data[base:data.index(b"\0", base)].decode("cp1252")
 
 
-class Prefix:
-    """A Wine prefix in a folder of the desktop's, for programs on that desktop."""
+def menu_folders(prefix):
+    """The Start menu's folders of the program: the common one and the user's (Wine's msiexec
+    puts entries of a per-machine package in the user's)."""
+    menus = [prefix.drive("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")]
+    users = prefix.drive("users")
+    for user in os.listdir(users):
+        menus.append(os.path.join(users, user, "AppData", "Roaming", "Microsoft", "Windows",
+                                  "Start Menu", "Programs"))
+    return [os.path.join(menu, "Symptra") for menu in menus]
 
-    def __init__(self, desktop):
-        self.desktop = desktop
-        self.path = os.path.join(desktop.folder, "wine")
-        desktop.env.update(WINEPREFIX=self.path, WINEDEBUG="-all", LC_ALL="ru_RU.UTF-8")
 
-    def __enter__(self):
-        subprocess.run(["bash", os.path.join(SCRIPTS, "wine-prefix.sh")], env=self.desktop.env,
-                       check=True, stdin=subprocess.DEVNULL, timeout=300)
-        return self
-
-    def __exit__(self, *exc):
-        subprocess.run(["wineserver", "-k"], env=self.desktop.env, check=False, timeout=60)
-
-    def run(self, *command):
-        return subprocess.run(["wine", *command], env=self.desktop.env, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=300).returncode
-
-    def drive(self, *parts):
-        return os.path.join(self.path, "drive_c", *parts)
-
-    def unix(self, windows_path):
-        assert windows_path[:3].upper() == "C:\\", windows_path
-        return self.drive(*windows_path[3:].split("\\"))
-
-    def menu_folders(self):
-        """The Start menu's folders of the program: the common one and the user's (Wine's
-        msiexec puts entries of a per-machine package in the user's)."""
-        menus = [self.drive("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")]
-        users = self.drive("users")
-        for user in os.listdir(users):
-            menus.append(os.path.join(users, user, "AppData", "Roaming", "Microsoft", "Windows",
-                                      "Start Menu", "Programs"))
-        return [os.path.join(menu, "Symptra") for menu in menus]
-
-    def user_folder(self):
-        """The program's folder in the local application data of the prefix's user."""
-        users = [user for user in os.listdir(self.drive("users")) if user != "Public"]
-        return self.drive("users", users[0], "AppData", "Local", "symptra")
+def user_folder(prefix):
+    """The program's folder in the local application data of the prefix's user."""
+    users = [user for user in os.listdir(prefix.drive("users")) if user != "Public"]
+    return prefix.drive("users", users[0], "AppData", "Local", "symptra")
 
 
 def files_under(folder):
@@ -87,17 +60,17 @@ class InstallerUnderWine(unittest.TestCase):
     def test_installs_starts_from_the_menu_and_uninstalls_cleanly(self):
         package = os.environ["SYMPTRA_MSI"]
         samples = os.environ["SYMPTRA_SAMPLES_CP1251"]
-        with Desktop() as desktop, Prefix(desktop) as prefix:
+        with Desktop() as desktop, WinePrefix(desktop) as prefix:
             self.assertEqual(prefix.run("msiexec", "/i", package, "/qn"), 0)
             installed = prefix.drive("Program Files", "Symptra")
             self.assertIn("symptra.exe", files_under(installed))
-            menu = next((folder for folder in prefix.menu_folders() if os.path.isdir(folder)),
+            menu = next((folder for folder in menu_folders(prefix) if os.path.isdir(folder)),
                         None)
             self.assertIsNotNone(menu, "no Start-menu folder of the program")
             self.assertEqual(sorted(os.listdir(menu)), sorted([USER_ENTRY, ADMIN_ENTRY]))
 
             # A file the user has already is theirs: kept, the missing ones seeded.
-            data = prefix.user_folder()
+            data = user_folder(prefix)
             os.makedirs(data)
             own_about = "Свой текст\r\n".encode("cp1251")
             with open(os.path.join(data, "about.txt"), "wb") as file:
@@ -111,7 +84,8 @@ class InstallerUnderWine(unittest.TestCase):
             window = wait_until(lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name",
                                                   "^Опросник$", check=False).split(),
                                 timeout=60, what="the main window")[0]
-            desktop.wait_framed(int(window))
+            window = int(window)
+            desktop.wait_framed(window)
 
             for name in SAMPLE_FILES:
                 with open(os.path.join(data, name), "rb") as seeded, \
@@ -119,7 +93,10 @@ class InstallerUnderWine(unittest.TestCase):
                     self.assertEqual(seeded.read(),
                                      own_about if name == "about.txt" else sample.read(), name)
 
-            desktop.x("xdotool", "windowactivate", "--sync", window, "key", "alt+F4")
+            # Closed as a user closes it once it has the focus.
+            wait_until(lambda: desktop.active_window() == window, timeout=30,
+                       what="the main window to be active")
+            desktop.key("alt+F4")
             wait_until(lambda: not desktop.x("xdotool", "search", "--onlyvisible", "--name",
                                              "^Опросник$", check=False).split(),
                        timeout=30, what="the program to close")
@@ -127,7 +104,7 @@ class InstallerUnderWine(unittest.TestCase):
             self.assertEqual(prefix.run("msiexec", "/x", package, "/qn"), 0)
             left = [root for root, _, _ in os.walk(installed)]
             self.assertEqual(left, [], "folders left behind")
-            for folder in prefix.menu_folders():
+            for folder in menu_folders(prefix):
                 self.assertFalse(os.path.exists(folder), f"{folder} is left")
             # The user's questionnaire is the user's: kept, as on Linux.
             self.assertTrue(os.path.isfile(os.path.join(data, "List.txt")))

@@ -26,8 +26,10 @@ class ResultsOnTheDesktop(unittest.TestCase):
             chosen = session.desktop.screenshot()
             shown_answers = [chosen.region(field) for field in lists]
 
-            # The closing plate is the last one in the plates' column, left of the lists.
-            column = lists[0][0] - 8
+            # The closing plate is the last one in the plates' column, left of the lists, in the
+            # plates' margin, which the letters of its caption leave free also where they are
+            # drawn wider (under Wine).
+            column = lists[0][0] - 10
             plates = session.plates(window, column)
             self.assertEqual(len(plates), 11)
             top, height = plates[-1]

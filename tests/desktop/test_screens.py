@@ -8,11 +8,14 @@ rows of one-line questions stand 18 + 50 pixels apart, as in the design's worked
 import sys
 import unittest
 
-from symptra import MAIN_CLIENT, Session, run_tests
+from symptra import MAIN_CLIENT, UNDER_WINE, Session, run_tests
 
 DESIGN_SCREEN_WIDTH = 1792
 SCREEN = (1920, 1080)
 ADMIN = False
+# Wine tells a program the frame of a Windows title bar, not the window manager's frame, which is
+# 8 pixels taller here: the program centres by the frame it is told, up to half that off.
+CENTRING_SLACK = 4 if UNDER_WINE else 0
 
 
 def rnd(x):
@@ -37,7 +40,8 @@ class ScreenOnTheDesktop(unittest.TestCase):
 
             # Centred on the desktop at its first showing, by its outer size.
             self.assertEqual(left, max(0, width // 2 - outer_width // 2))
-            self.assertEqual(top, max(0, height // 2 - outer_height // 2))
+            self.assertLessEqual(abs(top - max(0, height // 2 - outer_height // 2)),
+                                 CENTRING_SLACK)
 
             frame_left, frame_right = geometry.frame[0], geometry.frame[1]
             design_outer_width = MAIN_CLIENT[0] + frame_left + frame_right
