@@ -129,10 +129,35 @@ void AutoLabel::adjustBounds()
     const QString measured = caption_.isEmpty() || caption_ == QLatin1String("&")
                                  ? caption_ + QLatin1Char(' ')
                                  : caption_;
-    QTextLayout layout;
-    const qreal widest = layOut(layout, measured, wordWrap_ ? qMax(1, width()) : Unwrapped);
-    const int lines = qMax(1, layout.lineCount());
-    resize(constrainedWidth(qCeil(widest)), lines * CellHeight(font()));
+    const int wrapWidth = wordWrap_ ? qMax(1, width()) : Unwrapped;
+    if (!measure_.holds(measured, font(), wordWrap_, wrapWidth)) {
+        // Labels are made empty and given their caption afterwards, most of them in one font:
+        // the blank they measure meanwhile is measured once per font.
+        static Measure lastBlank;
+        const bool blank = measured == QLatin1String(" ");
+        if (blank && lastBlank.holds(measured, font(), wordWrap_, wrapWidth)) {
+            measure_ = lastBlank;
+        } else {
+            QTextLayout layout;
+            const qreal widest = layOut(layout, measured, wrapWidth);
+            measure_ = {measured,  font(), wordWrap_,
+                        wrapWidth, widest, qMax(1, layout.lineCount())};
+            if (blank)
+                lastBlank = measure_;
+        }
+    }
+    resize(constrainedWidth(qCeil(measure_.widest)), measure_.lines * CellHeight(font()));
+}
+
+bool AutoLabel::Measure::holds(const QString& text, const QFont& font, bool wordWrap,
+                               int wrapWidth) const
+{
+    if (lines == 0 || this->wordWrap != wordWrap || this->text != text || this->font != font)
+        return false;
+    // One line that fitted stays one line, as wide, wherever there is more room; a lone blank is
+    // one line at any width.
+    return wrapWidth == this->wrapWidth ||
+           (lines == 1 && (wrapWidth > this->wrapWidth || text == QLatin1String(" ")));
 }
 
 void AutoLabel::paintEvent(QPaintEvent*)
