@@ -7,12 +7,17 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
 // Wide enough for any line that is not wrapped.
 constexpr int Unwrapped = INT_MAX / 4;
+
+// Fonts and wrappings whose blank is remembered: more than the windows use.
+constexpr std::size_t MeasuredBlanks = 32;
 
 // The caption as shown: accelerator marks taken out, the marked characters underlined; a line
 // break starts a new line where the label wraps and is a blank where it does not.
@@ -131,19 +136,25 @@ void AutoLabel::adjustBounds()
                                  : caption_;
     const int wrapWidth = wordWrap_ ? qMax(1, width()) : Unwrapped;
     if (!measure_.holds(measured, font(), wordWrap_, wrapWidth)) {
-        // Labels are made empty and given their caption afterwards, most of them in one font:
-        // the blank they measure meanwhile is measured once per font.
-        static Measure lastBlank;
+        // Labels are made empty and given their caption afterwards, most of them in a few fonts:
+        // the blank they measure meanwhile is measured once for each font and wrapping.
+        static std::vector<Measure> blanks;
         const bool blank = measured == QLatin1String(" ");
-        if (blank && lastBlank.holds(measured, font(), wordWrap_, wrapWidth)) {
-            measure_ = lastBlank;
+        const auto known =
+            blank ? std::find_if(blanks.begin(), blanks.end(),
+                                 [&](const Measure& m) {
+                                     return m.holds(measured, font(), wordWrap_, wrapWidth);
+                                 })
+                  : blanks.end();
+        if (known != blanks.end()) {
+            measure_ = *known;
         } else {
             QTextLayout layout;
             const qreal widest = layOut(layout, measured, wrapWidth);
             measure_ = {measured,  font(), wordWrap_,
                         wrapWidth, widest, qMax(1, layout.lineCount())};
-            if (blank)
-                lastBlank = measure_;
+            if (blank && blanks.size() < MeasuredBlanks)
+                blanks.push_back(measure_);
         }
     }
     resize(constrainedWidth(qCeil(measure_.widest)), measure_.lines * CellHeight(font()));
