@@ -11,6 +11,7 @@
 
 set(SYMPTRA_RESOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(SYMPTRA_RESOURCE_INCLUDE_DIRS "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_CURRENT_LIST_DIR}/icons")
+set(SYMPTRA_ICONS_QRC "${CMAKE_CURRENT_LIST_DIR}/icons/symptra.qrc")
 
 # Texts of the version information. The string block is US English in code page 1252, so they
 # stay ASCII.
