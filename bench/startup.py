@@ -3,7 +3,11 @@ tests/desktop/desktop.py): each program is started in turn, round after round, a
 startup_timer to its first visible window. Prints the medians and their ratios to the bare
 program.
 
-    python3 bench/startup.py <build folder> [rounds]
+    python3 bench/startup.py <build folder> [rounds] [earlier folder]
+
+With an earlier folder (one holding an earlier build's symptra and symptra-admin), those are
+started in the same rounds too, so that a change is measured against the same bare program and
+under the same load.
 """
 
 import os
@@ -65,6 +69,7 @@ def main():
     bare = os.path.join(build, "bench", "startup_bare")
     user = os.path.join(build, "app", "symptra")
     admin = os.path.join(build, "app", "symptra-admin")
+    earlier = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     with tempfile.TemporaryDirectory(prefix="symptra-startup-") as scratch, \
             Desktop(1920, 1080) as desktop:
         sample = os.path.join(scratch, "sample")
@@ -77,6 +82,9 @@ def main():
                  ("symptra-admin", admin, sample),
                  ("symptra, 255 × 255", user, large),
                  ("symptra-admin, 255 × 255", admin, large)]
+        if earlier:
+            cases += [(f"{name} (earlier)", os.path.join(earlier, os.path.basename(program)),
+                       folder) for name, program, folder in cases[1:]]
         # One launch of each first, unmeasured, so that every program starts from the same
         # warm file cache.
         for _, program, folder in cases:
@@ -93,12 +101,12 @@ def main():
 
     base = medians(cases[0][0])
     print(f"{rounds} launches each, medians; ratio to the bare Qt window in brackets")
-    print(f"{'program':<26} {'wall ms':>14} {'CPU ms (stat)':>16} {'CPU ms (sched)':>16}")
+    print(f"{'program':<36} {'wall ms':>14} {'CPU ms (stat)':>16} {'CPU ms (sched)':>16}")
     for name, _, _ in cases:
         figures = medians(name)
         cells = [f"{value:6.0f} ({value / reference:4.2f}×)"
                  for value, reference in zip(figures, base)]
-        print(f"{name:<26} {cells[0]:>14} {cells[1]:>16} {cells[2]:>16}")
+        print(f"{name:<36} {cells[0]:>14} {cells[1]:>16} {cells[2]:>16}")
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -67,6 +68,9 @@ private slots:
     void emptyLabelIsOneLineHigh();
     void wrappedLabelKeepsFixedWidthAndGrows();
     void constraintsKeepHeight();
+    void labelRefitsAtAnotherWidth_data();
+    void labelRefitsAtAnotherWidth();
+    void emptyLabelFollowsItsFont();
     void acceleratorMarkIsNotShown_data();
     void acceleratorMarkIsNotShown();
 
@@ -75,6 +79,8 @@ private slots:
 
     void plainComboRaisesSelectOnlyForTheUser();
     void plainComboTellsKeyboardPicks();
+    void plainComboHoldsItsItems_data();
+    void plainComboHoldsItsItems();
 
     void plateIsAPushButton();
     void platePressedWhereItShows_data();
@@ -424,6 +430,66 @@ void TestKit::constraintsKeepHeight()
     QCOMPARE(label.height(), height);
 }
 
+void TestKit::labelRefitsAtAnotherWidth_data()
+{
+    // Widths as parts of the caption's one-line width.
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("one line, then wider") << 1.2 << 1.5 << 1;
+    QTest::newRow("one line, then narrower but fitting") << 1.5 << 1.2 << 1;
+    QTest::newRow("one line, then too narrow") << 1.2 << 0.6 << 2;
+    QTest::newRow("two lines, then wide enough") << 0.6 << 1.2 << 1;
+    QTest::newRow("two lines, then a little wider") << 0.6 << 0.7 << 2;
+}
+
+// Fitted again after its width constraints change, as a question's label is, a label takes
+// the lines of its caption at the new width, whatever it had at the first.
+void TestKit::labelRefitsAtAnotherWidth()
+{
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(int, lines);
+    const QString caption = QString("слово ").repeated(6).trimmed();
+    const QFont font = FontByPoints("Tahoma", 11);
+    const int oneLine = QFontMetrics(font).horizontalAdvance(caption);
+    QWidget parent;
+    AutoLabel label(&parent);
+    label.setFont(font);
+    label.setWordWrap(true);
+    const int firstWidth = qRound(first * oneLine);
+    label.setWidthConstraints(firstWidth, firstWidth);
+    label.setCaption(caption);
+    const int secondWidth = qRound(second * oneLine);
+    label.setWidthConstraints(secondWidth, secondWidth);
+    label.adjustBounds();
+    QCOMPARE(label.width(), secondWidth);
+    QCOMPARE(label.height(), lines * CellHeight(font));
+}
+
+// An empty label takes the room of one blank of its own font, one after another in other fonts.
+void TestKit::emptyLabelFollowsItsFont()
+{
+    QWidget parent;
+    for (const int points : {8, 11, 20, 11}) {
+        const QFont font = FontByPoints("Tahoma", points);
+        for (const bool wrapped : {false, true}) {
+            QTextLayout blank(QStringLiteral(" "), font);
+            QTextOption option;
+            option.setWrapMode(wrapped ? QTextOption::WordWrap : QTextOption::NoWrap);
+            blank.setTextOption(option);
+            blank.beginLayout();
+            QTextLine line = blank.createLine();
+            line.setLineWidth(100);
+            blank.endLayout();
+            AutoLabel label(&parent);
+            label.setFont(font);
+            label.setWordWrap(wrapped);
+            QCOMPARE(label.size(), QSize(qCeil(line.naturalTextWidth()), CellHeight(font)));
+        }
+    }
+}
+
 void TestKit::acceleratorMarkIsNotShown_data()
 {
     QTest::addColumn<QString>("caption");
@@ -515,6 +581,49 @@ void TestKit::plainComboTellsKeyboardPicks()
     QApplication::sendEvent(combo, &wheel);
     QTest::keyClick(combo, Qt::Key_End);
     QCOMPARE(byKeyboard, (QList<bool>{true, false, true}));
+}
+
+void TestKit::plainComboHoldsItsItems_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("short list") << 3;
+    QTest::newRow("long list") << 255;
+}
+
+// A list given its items at once, as a question's answers are, shows them, is browsed and read
+// out like any other, and given other items holds only those.
+void TestKit::plainComboHoldsItsItems()
+{
+    QFETCH(int, count);
+    QStringList items;
+    for (int i = 1; i <= count; ++i)
+        items.append(QStringLiteral("Ответ %1").arg(i));
+    QWidget window;
+    auto* combo = new PlainCombo(&window);
+    combo->setItems({"прежний"});
+    combo->setItems(items);
+    QCOMPARE(combo->count(), count);
+    QCOMPARE(combo->itemText(0), items.first());
+    combo->setCurrentIndex(count - 1);
+    QCOMPARE(combo->currentText(), items.last());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy selected(combo, &PlainCombo::selected);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(combo->currentText(), items.at(count - 2));
+    QCOMPARE(selected.count(), 1);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(iface->text(QAccessible::Value), items.at(count - 2));
+    combo->showPopup();
+    QCOMPARE(combo->view()->model()->rowCount(), count);
+    QCOMPARE(combo->view()->sizeHintForRow(0), PlainCombo::ItemHeight);
+    combo->hidePopup();
+
+    combo->setItems(items.mid(1, 2));
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(1), items.at(2));
 }
 
 void TestKit::editComboTypingClearsSelection()

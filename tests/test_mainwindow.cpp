@@ -196,7 +196,7 @@ void TestMainWindow::windowDescription()
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                  qPrintable(QString::number(size)));
     const QImage sharp = icon.pixmap(QSize(64, 64), 2.0).toImage();
-    const QImage drawn(QStringLiteral(":/icons/symptra-128.png"));
+    const QImage drawn(QStringLiteral(SYMPTRA_ICONS "/symptra-128.png"));
     QCOMPARE(sharp.size(), drawn.size());
     for (const QPoint at : {QPoint(64, 80), QPoint(40, 60), QPoint(100, 70), QPoint(20, 90)})
         QCOMPARE(sharp.pixel(at), drawn.pixel(at));

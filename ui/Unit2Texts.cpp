@@ -96,7 +96,7 @@ void TForm2::buildCondRows(const tex& t)
         answers.reserve(static_cast<int>(q.answers.size()));
         for (const std::u16string& answer : q.answers)
             answers.append(ToQString(answer));
-        row.Answer->addItems(answers);
+        row.Answer->setItems(answers);
         row.Answer->setCurrentIndex(answers.isEmpty() ? -1 : 0);
 
         row.Mode = new PlainCombo(box);

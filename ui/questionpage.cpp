@@ -175,7 +175,7 @@ void TForm1::FormShow(QObject*)
         answers.reserve(static_cast<qsizetype>(question.answers.size()));
         for (const std::u16string& answer : question.answers)
             answers.append(FromData(answer));
-        combo->addItems(answers);
+        combo->setItems(answers);
         combo->setCurrentIndex(combo->count() - 1);
         combo->setProperty("tag", i);
         combo->show();

@@ -7,12 +7,17 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
 // Wide enough for any line that is not wrapped.
 constexpr int Unwrapped = INT_MAX / 4;
+
+// Fonts and wrappings whose blank is remembered: more than the windows use.
+constexpr std::size_t MeasuredBlanks = 32;
 
 // The caption as shown: accelerator marks taken out, the marked characters underlined; a line
 // break starts a new line where the label wraps and is a blank where it does not.
@@ -129,10 +134,41 @@ void AutoLabel::adjustBounds()
     const QString measured = caption_.isEmpty() || caption_ == QLatin1String("&")
                                  ? caption_ + QLatin1Char(' ')
                                  : caption_;
-    QTextLayout layout;
-    const qreal widest = layOut(layout, measured, wordWrap_ ? qMax(1, width()) : Unwrapped);
-    const int lines = qMax(1, layout.lineCount());
-    resize(constrainedWidth(qCeil(widest)), lines * CellHeight(font()));
+    const int wrapWidth = wordWrap_ ? qMax(1, width()) : Unwrapped;
+    if (!measure_.holds(measured, font(), wordWrap_, wrapWidth)) {
+        // Labels are made empty and given their caption afterwards, most of them in a few fonts:
+        // the blank they measure meanwhile is measured once for each font and wrapping.
+        static std::vector<Measure> blanks;
+        const bool blank = measured == QLatin1String(" ");
+        const auto known =
+            blank ? std::find_if(blanks.begin(), blanks.end(),
+                                 [&](const Measure& m) {
+                                     return m.holds(measured, font(), wordWrap_, wrapWidth);
+                                 })
+                  : blanks.end();
+        if (known != blanks.end()) {
+            measure_ = *known;
+        } else {
+            QTextLayout layout;
+            const qreal widest = layOut(layout, measured, wrapWidth);
+            measure_ = {measured,  font(), wordWrap_,
+                        wrapWidth, widest, qMax(1, layout.lineCount())};
+            if (blank && blanks.size() < MeasuredBlanks)
+                blanks.push_back(measure_);
+        }
+    }
+    resize(constrainedWidth(qCeil(measure_.widest)), measure_.lines * CellHeight(font()));
+}
+
+bool AutoLabel::Measure::holds(const QString& text, const QFont& font, bool wordWrap,
+                               int wrapWidth) const
+{
+    if (lines == 0 || this->wordWrap != wordWrap || this->text != text || this->font != font)
+        return false;
+    // One line that fitted stays one line, as wide, wherever there is more room; a lone blank is
+    // one line at any width.
+    return wrapWidth == this->wrapWidth ||
+           (lines == 1 && (wrapWidth > this->wrapWidth || text == QLatin1String(" ")));
 }
 
 void AutoLabel::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 
 #include "clicktracker.h"
@@ -52,7 +53,20 @@ private:
     qreal layOut(QTextLayout& layout, const QString& text, int wrapWidth) const;
     int constrainedWidth(int width) const;
 
+    // The last measure of the text: one that is known to come out the same needs no new layout.
+    struct Measure {
+        QString text;
+        QFont font;
+        bool wordWrap = false;
+        int wrapWidth = 0;
+        qreal widest = 0;
+        int lines = 0;
+
+        bool holds(const QString& text, const QFont& font, bool wordWrap, int wrapWidth) const;
+    };
+
     QString caption_;
+    Measure measure_;
     bool wordWrap_ = false;
     int minWidth_ = 0;
     int maxWidth_ = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStringListModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -43,6 +44,20 @@ PlainCombo::PlainCombo(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, &PlainCombo::selected);
     color_ = palette().color(QPalette::Base);
     resize(width(), ItemHeight + 6);
+}
+
+void PlainCombo::setItems(const QStringList& items)
+{
+    // Giving the list another model costs as much as about a hundred item objects (the list
+    // connects to the model anew), so short lists keep their own.
+    constexpr qsizetype LongList = 100;
+    if (items.size() > LongList) {
+        // setModel() deletes the model that the list owned before.
+        setModel(new QStringListModel(items, this));
+    } else {
+        clear();
+        addItems(items);
+    }
 }
 
 void PlainCombo::setColor(const QColor& color)

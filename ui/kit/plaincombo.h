@@ -17,6 +17,10 @@ public:
 
     explicit PlainCombo(QWidget* parent = nullptr);
 
+    // Replaces the items by these. A long list is held in one list of texts rather than one
+    // item object per text, which is much quicker to make and to let go.
+    void setItems(const QStringList& items);
+
     void setColor(const QColor& color);
     QColor color() const { return color_; }
 
