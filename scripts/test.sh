@@ -33,6 +33,7 @@ ctest --preset asan -j2
 
 qt_status=0
 wait $qt_build || qt_status=$?
+trap - EXIT
 cat "$qt_log"
 if ((qt_status)); then
     echo "Qt for Windows could not be built (exit status $qt_status)" >&2
