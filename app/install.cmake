@@ -19,6 +19,7 @@
 #                                               of a Russian Windows (1251), converted from
 #                                               samples/ at build time: the programs read their
 #                                               files in the system's ANSI code page
+#   doc/fonts-*.copyright                       the licences of the fonts compiled in
 # `cmake --build <build> --target package` (or cpack) turns it into symptra_<version>_<arch>.deb,
 # on Windows into a ZIP file; `--target msi` there into an installer (windows/msi.cmake).
 include(GNUInstallDirs)
@@ -27,9 +28,11 @@ set(SYMPTRA_SAMPLE_FILES List.txt textsFile.txt about.txt button.png)
 if(WIN32)
     set(SYMPTRA_BIN_INSTALL_DIR .)
     set(SYMPTRA_SAMPLES_INSTALL_DIR samples)
+    set(SYMPTRA_DOC_INSTALL_DIR doc)
 else()
     set(SYMPTRA_BIN_INSTALL_DIR "${CMAKE_INSTALL_BINDIR}")
     set(SYMPTRA_SAMPLES_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/symptra/samples")
+    set(SYMPTRA_DOC_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}")
 endif()
 
 install(TARGETS symptra symptra-admin RUNTIME DESTINATION "${SYMPTRA_BIN_INSTALL_DIR}")
@@ -50,6 +53,17 @@ if(WIN32)
     endforeach()
 endif()
 install(FILES ${sample_paths} DESTINATION "${SYMPTRA_SAMPLES_INSTALL_DIR}")
+
+# The programs carry copies of the design's fonts (see ui/kit), made from the build machine's
+# Debian packages: their licences go with them.
+if(SYMPTRA_FONT_FILES)
+    foreach(font_package IN ITEMS fonts-wine fonts-crosextra-carlito)
+        if(EXISTS "/usr/share/doc/${font_package}/copyright")
+            install(FILES "/usr/share/doc/${font_package}/copyright"
+                DESTINATION "${SYMPTRA_DOC_INSTALL_DIR}" RENAME "${font_package}.copyright")
+        endif()
+    endforeach()
+endif()
 
 set(CPACK_PACKAGE_NAME symptra)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -107,16 +121,6 @@ else()
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
             RENAME symptra.png)
     endforeach()
-
-    # The programs carry copies of the design's fonts (see ui/kit): their licences go with them.
-    if(SYMPTRA_FONT_FILES)
-        foreach(font_package IN ITEMS fonts-wine fonts-crosextra-carlito)
-            if(EXISTS "/usr/share/doc/${font_package}/copyright")
-                install(FILES "/usr/share/doc/${font_package}/copyright"
-                    DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME "${font_package}.copyright")
-            endif()
-        endforeach()
-    endif()
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

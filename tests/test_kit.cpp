@@ -510,7 +510,9 @@ void TestKit::acceleratorMarkIsNotShown()
     AutoLabel marked(&parent, caption);
     const QRect plain =
         QFontMetrics(marked.font()).boundingRect(QRect(0, 0, 1000, 100), Qt::TextSingleLine, shown);
-    QCOMPARE(marked.size(), plain.size());
+    // One line is one cell high, its ascent and descent rounded apiece; Qt's text layout rounds
+    // their sum, which differs for a font whose metrics are not whole pixels.
+    QCOMPARE(marked.size(), QSize(plain.width(), CellHeight(marked.font())));
     QVERIFY(marked.width() < AutoLabel(&parent, caption + caption).width());
 }
 

@@ -325,7 +325,9 @@ class Desktop(Started):
     def active_windows_seen(self):
         """Starts following the active window as the window manager announces it; returns a
         function that gives every active window announced since, in order, the one active at the
-        start first. Unlike polling, it misses no window that was active only for a moment."""
+        start first. Unlike polling, it misses no announcement; but each one reads the property
+        when it is taken, so on a busy machine a window active only for a moment can be read as
+        the one after it."""
         spy = self.start(["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         seen = []

@@ -38,8 +38,10 @@ class OwnedWindowsOnTheDesktop(unittest.TestCase):
                 seen = desktop.active_windows_seen()
                 self.click_main_window(session, window)
                 # The window manager gives the focus to the clicked window; the disabled main
-                # window hands it on to the editor.
-                wait_until(lambda: window in seen() and seen()[-1] == editor,
+                # window hands it on to the editor. Each change is announced, but the value is
+                # read when the announcement is taken, so on a busy machine both announcements
+                # can read the editor: that there were announcements shows the click's effect.
+                wait_until(lambda: len(seen()) > 1 and seen()[-1] == editor,
                            what="the editor to be active again after the click")
                 self.assertAbove(desktop, editor, window)
                 self.assertEqual(desktop.active_window(), editor)

@@ -7,6 +7,7 @@
 #include "fontcells.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
 
@@ -44,6 +45,10 @@ void RegisterFonts()
     if (done)
         return;
     done = true;
+    // Under Windows' own platform the system's Tahoma and Calibri are the design's. Qt's other
+    // platforms on Windows (offscreen) read no system font at all.
+    if (QGuiApplication::platformName() == QLatin1String("windows"))
+        return;
     RegisterCellCopyResource();
     RegisterCellCopies(QStringLiteral("Tahoma"),
                        {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")});

@@ -10,12 +10,12 @@
 // A font's cell is win ascent plus win descent, each rounded to pixels (Tahoma -17: 17 + 4 = 21,
 // Calibri -13: 12 + 3 = 15), and lines of text follow each other one cell apart.
 
-// Makes the design's fonts available. Where the build takes them from font files (everywhere
-// but Windows, whose own Tahoma and Calibri are measured as the design measures them), registers
-// the cell copies (see cellfont.h) that the build made of Tahoma, from the build's Tahoma folder,
-// and of Carlito, which stands in for Calibri with the same metrics, from the build's Carlito
-// folder, and compiled in; a font whose files were missing is left to the system. Call once the
-// application object exists; later calls do nothing.
+// Makes the design's fonts available. Where the build takes them from font files, under every Qt
+// platform but Windows' own (whose Tahoma and Calibri are measured as the design measures them),
+// registers the cell copies (see cellfont.h) that the build made of Tahoma, from the build's
+// Tahoma folder, and of Carlito, which stands in for Calibri with the same metrics, from the
+// build's Carlito folder, and compiled in; a font whose files were missing is left to the system.
+// Call once the application object exists; later calls do nothing.
 void RegisterFonts();
 
 enum FontStyle { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
