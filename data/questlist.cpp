@@ -30,8 +30,7 @@ void ReadQuestList(questList& list, const std::filesystem::path& file)
 {
     TextReader in(file);
     const std::uint8_t count = ReadCount(in);
-    list.n = count;
-    list.questions.resize(count);
+    ChangeEntries(list, [count](std::vector<quest>& questions) { questions.resize(count); });
     for (quest& q : list.questions)
         ReadQuest(in, q);
 }

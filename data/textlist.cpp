@@ -29,8 +29,7 @@ void ReadTextList(textList& list, int questionCount, const std::filesystem::path
 {
     TextReader in(file);
     const std::uint8_t count = ReadCount(in);
-    list.n = count;
-    list.texts.resize(count);
+    ChangeEntries(list, [count](std::vector<tex>& texts) { texts.resize(count); });
     for (tex& t : list.texts)
         ReadTex(in, t, questionCount);
 }

@@ -1,7 +1,6 @@
 #include "Unit2.h"
 
 #include "editoritems.h"
-#include "editorlists.h"
 #include "forms.h"
 #include "ioerror.h"
 #include "kit/editcombo.h"
@@ -11,6 +10,7 @@
 #include "kit/messages.h"
 #include "kit/pagecontrol.h"
 #include "kit/scrollbox.h"
+#include "listedits.h"
 #include "textreader.h"
 
 #include <QApplication>
@@ -226,11 +226,9 @@ void TForm2::FormShow(QObject*)
     // However far the load gets, the list items name exactly the entries held. The memo and the
     // rows of the text shown last stay until another text is chosen.
     const auto nameEntries = qScopeGuard([this] {
-        EditQuests.n = static_cast<std::uint8_t>(EditQuests.questions.size());
         Questions->clear();
         Questions->addItems(NumberedItems(QStringLiteral("Вопрос "), EditQuests.n));
         Questions->setFieldText(QStringLiteral("Вопросы"));
-        EditTexts.n = static_cast<std::uint8_t>(EditTexts.texts.size());
         Texts->clear();
         Texts->addItems(NumberedItems(QStringLiteral("Текст "), EditTexts.n));
         Texts->setFieldText(QStringLiteral("Тексты"));
@@ -241,23 +239,29 @@ void TForm2::FormShow(QObject*)
     TextReader list(std::filesystem::path("List.txt"));
     ViewText->clearLines();
     const std::uint8_t questionCount = ReadCount(list);
-    for (int i = 0; i < questionCount; ++i)
-        ReadQuest(list, EditQuests.questions.emplace_back());
+    for (int i = 0; i < questionCount; ++i) {
+        ChangeEntries(EditQuests, [&list](std::vector<quest>& questions) {
+            ReadQuest(list, questions.emplace_back());
+        });
+    }
     list.close();
     unreadFiles_.removeFirst();
 
     TextReader texts(std::filesystem::path("textsFile.txt"));
     const std::uint8_t textCount = ReadCount(texts);
+    const int questions = static_cast<int>(EditQuests.questions.size());
     for (int i = 0; i < textCount; ++i) {
-        tex& t = EditTexts.texts.emplace_back();
-        try {
-            ReadTex(texts, t, static_cast<int>(EditQuests.questions.size()));
-        } catch (const IoError&) {
-            // The code that could not be read is no condition.
-            if (!t.answers.empty())
-                t.answers.pop_back();
-            throw;
-        }
+        ChangeEntries(EditTexts, [&texts, questions](std::vector<tex>& entries) {
+            tex& t = entries.emplace_back();
+            try {
+                ReadTex(texts, t, questions);
+            } catch (const IoError&) {
+                // The code that could not be read is no condition.
+                if (!t.answers.empty())
+                    t.answers.pop_back();
+                throw;
+            }
+        });
     }
     texts.close();
     unreadFiles_.clear();

@@ -2,10 +2,10 @@
 
 #include "Unit2.h"
 
-#include "editorlists.h"
 #include "kit/editcombo.h"
 #include "kit/memo.h"
 #include "kit/messages.h"
+#include "listedits.h"
 
 namespace {
 

@@ -96,8 +96,7 @@ void TForm1::FormShow(QObject*)
 
     FreeQuestRows(QuestRows, RecommendImage);
     QuestRows.assign(n, QuestRow());
-    QuestData.questions.resize(n);
-    QuestData.n = n;
+    ChangeEntries(QuestData, [n](std::vector<quest>& questions) { questions.resize(n); });
 
     ScaleX = 1;
     ScaleY = 1;

@@ -28,8 +28,7 @@ void TForm1::TabSheet2Show(QObject*)
 {
     TextReader in("textsFile.txt");
     const std::uint8_t count = ReadCount(in);
-    TextData.texts.resize(count);
-    TextData.n = count;
+    ChangeEntries(TextData, [count](std::vector<tex>& texts) { texts.resize(count); });
 
     delete BackImage;
     BackImage = nullptr;
