@@ -62,8 +62,7 @@ inline std::vector<tex>& EntriesOf(textList& list)
 // The one way to change a list's entries: n is set from them afterwards, also when the change
 // throws half-way, so that n equals the number of entries whatever happens.
 //   ChangeEntries(list, [](std::vector<quest>& questions) { questions.push_back(q); });
-template <typename List, typename Change>
-void ChangeEntries(List& list, Change&& change)
+template <typename List, typename Change> void ChangeEntries(List& list, Change&& change)
 {
     struct Recount {
         List& list;

@@ -61,6 +61,19 @@ std::vector<std::u16string> TextsOf(const questList& quests)
     return texts;
 }
 
+// Every table's case has a name, which GoogleTest shows and names the case by.
+template <typename Case>
+requires requires(const Case& c)
+{
+    c.name;
+}
+std::ostream& operator<<(std::ostream& out, const Case& c)
+{
+    return out << c.name;
+}
+
+const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 const questList ThreeQuestions =
     Questions({Question(u"Первый"), Question(u"Второй"), Question(u"Третий")});
 
@@ -98,11 +111,6 @@ struct BlankCase {
     bool blank;
 };
 
-std::ostream& operator<<(std::ostream& out, const BlankCase& c)
-{
-    return out << c.name;
-}
-
 class Blank : public testing::TestWithParam<BlankCase> {};
 
 TEST_P(Blank, OnlyTheFirstCharacterCounts)
@@ -118,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlankCase{"WordThenBlank", u"Кашель ", false},
                     BlankCase{"InnerBlank", u"Сухой кашель", false},
                     BlankCase{"TabFirst", u"\tКашель", false}),
-    [](const testing::TestParamInfo<BlankCase>& info) { return std::string(info.param.name); });
+    CaseName);
 
 // --- Adding, deleting and exchanging questions ---------------------------------------------------
 
@@ -153,11 +161,6 @@ struct DeleteCase {
     std::vector<TArrInt> codesLeft;
 };
 
-std::ostream& operator<<(std::ostream& out, const DeleteCase& c)
-{
-    return out << c.name;
-}
-
 class DeletingQuestion : public testing::TestWithParam<DeleteCase> {};
 
 TEST_P(DeletingQuestion, TakesItsCodesWithIt)
@@ -181,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                                3,
                                {u"Первый", u"Второй", u"Третий"},
                                {{And(0), Or(1), And(1)}, {Or(0), DontCare}}}),
-    [](const testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+    CaseName);
 
 struct SwapCase {
     const char* name;
@@ -190,11 +193,6 @@ struct SwapCase {
     std::vector<std::u16string> questions;
     std::vector<TArrInt> codes;
 };
-
-std::ostream& operator<<(std::ostream& out, const SwapCase& c)
-{
-    return out << c.name;
-}
 
 class SwappingQuestions : public testing::TestWithParam<SwapCase> {};
 
@@ -226,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                              3,
                              {u"Первый", u"Второй", u"Третий"},
                              {{And(0), Or(1), And(2)}, {Or(0), DontCare}}}),
-    [](const testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
+    CaseName);
 
 // --- Adding and deleting texts -------------------------------------------------------------------
 
@@ -279,11 +277,6 @@ struct AnswersCase {
     std::vector<int> newPosition;
 };
 
-std::ostream& operator<<(std::ostream& out, const AnswersCase& c)
-{
-    return out << c.name;
-}
-
 class CleaningAnswers : public testing::TestWithParam<AnswersCase> {};
 
 TEST_P(CleaningAnswers, DropsTheBlankOnes)
@@ -303,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswersCase{"InnerBlankStays", {u"не знаю", u" да"}, {u"не знаю"}, {0, -1}},
         // An empty answers line reads back as one empty answer: the last one stands for it.
         AnswersCase{"AllBlank", {u" ", u""}, {u""}, {-1, 0}}, AnswersCase{"NoAnswers", {}, {}, {}}),
-    [](const testing::TestParamInfo<AnswersCase>& info) { return std::string(info.param.name); });
+    CaseName);
 
 struct CleanupCase {
     const char* name;
@@ -314,11 +307,6 @@ struct CleanupCase {
     std::size_t droppedQuestions;
     std::vector<int> newPosition;
 };
-
-std::ostream& operator<<(std::ostream& out, const CleanupCase& c)
-{
-    return out << c.name;
-}
 
 class DroppingBlankQuestions : public testing::TestWithParam<CleanupCase> {};
 
@@ -390,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{Or(NoAnswer), And(1)}},
                     0,
                     {0, 1}}),
-    [](const testing::TestParamInfo<CleanupCase>& info) { return std::string(info.param.name); });
+    CaseName);
 
 TEST(DroppingBlankTexts, KeepsTheOthersInOrder)
 {

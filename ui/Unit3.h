@@ -3,6 +3,7 @@
 #include "forms.h"
 #include "kit/screens.h"
 #include "kit/windowshowing.h"
+#include "questionnairefolder.h"
 
 #include <QDialog>
 
@@ -20,7 +21,9 @@ class TForm3 : public QDialog {
 
 public:
     // The window is centred on the given screens when first shown.
-    TForm3(Edition edition, QWidget* owner, const Screens& screens = Screens::system());
+    // The window reads about.txt in folder.
+    TForm3(Edition edition, QWidget* owner, const QuestionnaireFolder& folder,
+           const Screens& screens = Screens::system());
 
     // Fills the labels from about.txt and stacks the column in the scroll box.
     void FormShow(QObject* sender);
@@ -46,5 +49,6 @@ protected:
 private:
     void fixWidth(AutoLabel* label);
 
+    QuestionnaireFolder folder_;
     WindowShowing showing_;
 };
