@@ -20,8 +20,7 @@ class TForm3 : public QDialog {
     Q_OBJECT
 
 public:
-    // The window is centred on the given screens when first shown.
-    // The window reads about.txt in folder.
+    // The window reads about.txt in folder and is centred on the given screens when first shown.
     TForm3(Edition edition, QWidget* owner, const QuestionnaireFolder& folder,
            const Screens& screens = Screens::system());
 
