@@ -471,6 +471,26 @@ void TestMainWindow::windowShowsWhenTheFirstBuildFails()
     QVERIFY(Form1->Label5->isVisible());
 }
 
+namespace {
+
+// A page of three questions whose build stopped in the first row: that row has its label and
+// plate, and its list when the row was finished; nothing after it exists.
+void VerifyPageEndsInFirstRow(bool rowFinished)
+{
+    QCOMPARE(static_cast<int>(QuestRows.size()), 3);
+    QVERIFY(QuestRows[0].Label && QuestRows[0].Image);
+    QCOMPARE(QuestRows[0].Combo != nullptr, rowFinished);
+    for (int i = 1; i < 3; ++i)
+        QVERIFY(!QuestRows[i].Label && !QuestRows[i].Image && !QuestRows[i].Combo);
+    QVERIFY(!RecommendImage);
+    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), 1);
+    QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), 1);
+    QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), rowFinished ? 1 : 0);
+    QCOMPARE(CountOn<Plate>(Form1->ScrollBox1), 0);
+}
+
+} // namespace
+
 void TestMainWindow::failedBuildKeepsWhatWasBuilt_data()
 {
     QTest::addColumn<QString>("failure");
@@ -520,16 +540,8 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
         VerifyQuestionPage(1);
     } else {
         // The first row got its label and an empty plate; nothing after them exists.
-        QCOMPARE(static_cast<int>(QuestRows.size()), 3);
-        QVERIFY(QuestRows[0].Label && QuestRows[0].Image && !QuestRows[0].Combo);
+        VerifyPageEndsInFirstRow(false);
         QVERIFY(!QuestRows[0].Image->hasImage());
-        for (int i = 1; i < 3; ++i)
-            QVERIFY(!QuestRows[i].Label && !QuestRows[i].Image && !QuestRows[i].Combo);
-        QVERIFY(!RecommendImage);
-        QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), 1);
-        QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), 1);
-        QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), 0);
-        QCOMPARE(CountOn<Plate>(Form1->ScrollBox1), 0);
     }
 
     // With the files mended the next build replaces exactly what exists.
@@ -554,16 +566,9 @@ void TestMainWindow::questionThatCannotBeReadEndsThePage()
     // Built twice at start-up, as shown and as activated.
     const QString tooMany = QStringLiteral("Строка делится больше чем на 255 частей.");
     QCOMPARE(world_->boxes.errors, (QStringList{tooMany, tooMany}));
-    QCOMPARE(static_cast<int>(QuestRows.size()), 3);
-    QVERIFY(QuestRows[0].Label && QuestRows[0].Image && QuestRows[0].Combo);
+    VerifyPageEndsInFirstRow(true);
     QCOMPARE(QuestRows[0].Label->caption(), QStringLiteral("Первый"));
     QCOMPARE(QuestRows[0].Combo->count(), 2);
-    for (int i = 1; i < 3; ++i)
-        QVERIFY(!QuestRows[i].Label && !QuestRows[i].Image && !QuestRows[i].Combo);
-    QVERIFY(!RecommendImage);
-    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), 1);
-    QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), 1);
-    QCOMPARE(CountOn<Plate>(Form1->ScrollBox1), 0);
     QCOMPARE(QuestData.n, 3);
 }
 
