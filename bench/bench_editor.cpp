@@ -50,7 +50,7 @@ public:
 void BM_EditorLoad(benchmark::State& state)
 {
     LargeQuestionnaire files;
-    TForm2 editor(nullptr);
+    TForm2 editor(nullptr, QuestionnaireFolder());
     editor.show();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -65,7 +65,7 @@ BENCHMARK(BM_EditorLoad)->Unit(benchmark::kMillisecond);
 void BM_EditorSelectText(benchmark::State& state)
 {
     LargeQuestionnaire files;
-    TForm2 editor(nullptr);
+    TForm2 editor(nullptr, QuestionnaireFolder());
     editor.show();
     editor.N2Click(nullptr);
     auto* texts = editor.findChild<EditCombo*>(QStringLiteral("Texts"));

@@ -89,7 +89,7 @@ public:
 void QuestionPage(benchmark::State& state)
 {
     Folder folder(true);
-    TForm1 window(Edition::Administrator);
+    TForm1 window(Edition::Administrator, QuestionnaireFolder());
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -150,7 +150,7 @@ BENCHMARK(QuestionPageBaseline)->Unit(benchmark::kMillisecond);
 void ResultsPage(benchmark::State& state)
 {
     Folder folder(true);
-    TForm1 window(Edition::Administrator);
+    TForm1 window(Edition::Administrator, QuestionnaireFolder());
     window.show();
     window.FormShow(&window);
     window.CheckAnswer(&window);
@@ -204,7 +204,7 @@ void StartUp(benchmark::State& state)
 {
     Folder folder(false);
     for (auto _ : state) {
-        CreateForms(Edition::Administrator, WideScreen());
+        CreateForms(Edition::Administrator, QuestionnaireFolder(), WideScreen());
         ShowMainWindow();
         QApplication::processEvents();
         DestroyForms();
@@ -250,7 +250,7 @@ qint64 ColdStartUp(const QByteArray& kind)
     if (kind == "program") {
         RegisterFonts();
         SetCodePageFromLocale();
-        CreateForms(Edition::Administrator, WideScreen());
+        CreateForms(Edition::Administrator, QuestionnaireFolder(), WideScreen());
         ShowMainWindow();
     } else {
         bare = std::make_unique<QWidget>();

@@ -50,6 +50,27 @@ struct textList {
 
 inline constexpr std::size_t MaxEntries = 255; // the one-byte counts of both files
 
+inline std::vector<quest>& EntriesOf(questList& list)
+{
+    return list.questions;
+}
+inline std::vector<tex>& EntriesOf(textList& list)
+{
+    return list.texts;
+}
+
+// The one way to change a list's entries: n is set from them afterwards, also when the change
+// throws half-way, so that n equals the number of entries whatever happens.
+//   ChangeEntries(list, [](std::vector<quest>& questions) { questions.push_back(q); });
+template <typename List, typename Change> void ChangeEntries(List& list, Change&& change)
+{
+    struct Recount {
+        List& list;
+        ~Recount() { list.n = static_cast<std::uint8_t>(EntriesOf(list).size()); }
+    } recount{list};
+    change(EntriesOf(list));
+}
+
 // Cuts s at every separator; always one part more than there are separators.
 // A string with more than 254 separators would give more answers than a question may hold,
 // so it throws std::length_error.

@@ -1,5 +1,6 @@
 #include "questionnaire.h"
 
+#include "interruptedsave.h"
 #include "savefile.h"
 #include "splitstring.h"
 #include "textcodec.h"
@@ -28,10 +29,10 @@ void ReadQuest(TextReader& in, quest& q)
 
 void ReadQuestList(questList& list, const std::filesystem::path& file)
 {
+    FinishInterruptedSaveOf(file);
     TextReader in(file);
     const std::uint8_t count = ReadCount(in);
-    list.n = count;
-    list.questions.resize(count);
+    ChangeEntries(list, [count](std::vector<quest>& questions) { questions.resize(count); });
     for (quest& q : list.questions)
         ReadQuest(in, q);
 }

@@ -237,6 +237,11 @@ void FinishInterruptedSave(const std::filesystem::path& folder, const PairSteps&
         FinishInLockedFolder(folder, steps);
 }
 
+void FinishInterruptedSaveOf(const std::filesystem::path& file) noexcept
+{
+    FinishInterruptedSaveIfMarked(FolderOf(SavedFileOf(file)));
+}
+
 void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept
 {
     if (!savesystem::IdOfEntry(folder / pathOfName(MarkerName)))

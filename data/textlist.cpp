@@ -1,5 +1,6 @@
 #include "questionnaire.h"
 
+#include "interruptedsave.h"
 #include "savefile.h"
 #include "textreader.h"
 #include "textwriter.h"
@@ -27,10 +28,10 @@ void ReadTex(TextReader& in, tex& t, int questionCount)
 
 void ReadTextList(textList& list, int questionCount, const std::filesystem::path& file)
 {
+    FinishInterruptedSaveOf(file);
     TextReader in(file);
     const std::uint8_t count = ReadCount(in);
-    list.n = count;
-    list.texts.resize(count);
+    ChangeEntries(list, [count](std::vector<tex>& texts) { texts.resize(count); });
     for (tex& t : list.texts)
         ReadTex(in, t, questionCount);
 }

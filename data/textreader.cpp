@@ -1,9 +1,7 @@
 #include "textreader.h"
 
 #include "integerparse.h"
-#include "interruptedsave.h"
 #include "ioerror.h"
-#include "savemarker.h"
 #include "textcodec.h"
 
 #include <algorithm>
@@ -25,8 +23,6 @@ bool isBlank(char c)
 
 TextReader::TextReader(const std::filesystem::path& file)
 {
-    // A save of this file puts its marker beside the file the link names, if it is one.
-    FinishInterruptedSaveIfMarked(FolderOf(SavedFileOf(file)));
     savesystem::Handle opened = savesystem::OpenForReading(file);
     bytes_ = savesystem::ReadAll(opened);
     if (const auto end = bytes_.find(CtrlZ); end != std::string::npos)

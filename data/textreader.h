@@ -1,9 +1,11 @@
 #pragma once
 
-// A text file of the program (List.txt, textsFile.txt, about.txt) as it is read: opened by
-// bare name in the current directory, in the code page, lines ended by LF with or without CR,
-// Ctrl-Z ending the file. A reader holds a shared lock while it is open, so that a copy of the
-// program saving the file meanwhile is refused (error 32) rather than read half-written.
+// A text file of the program (List.txt, textsFile.txt, about.txt) as it is read: opened by the
+// path given (the program's files lie in its questionnaire folder, questionnairefolder.h), in the
+// code page, lines ended by LF with or without CR, Ctrl-Z ending the file. A reader holds a shared
+// lock while it is open, so that a copy of the program saving the file meanwhile is refused
+// (error 32) rather than read half-written. A reader only reads: a load of List.txt or
+// textsFile.txt finishes an interrupted save of both files first (interruptedsave.h).
 
 #include "savesystem.h"
 

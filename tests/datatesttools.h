@@ -107,18 +107,3 @@ public:
 private:
     fs::path path_;
 };
-
-// Runs the test body with the current directory set to a folder, as the program runs.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const fs::path& folder) : old_(fs::current_path())
-    {
-        fs::current_path(folder);
-    }
-    ~CurrentDirectory() { fs::current_path(old_); }
-    CurrentDirectory(const CurrentDirectory&) = delete;
-    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-private:
-    fs::path old_;
-};

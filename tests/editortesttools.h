@@ -21,9 +21,10 @@ inline QString FixturePath(const QString& name)
     return QStringLiteral(SYMPTRA_FIXTURES "/editor/") + name;
 }
 
+// Files named by their bare names lie in the test's folder.
 inline QByteArray ReadBytes(const QString& file)
 {
-    QFile f(file);
+    QFile f(TestFile(file));
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<missing>");
     return f.readAll();
@@ -31,7 +32,7 @@ inline QByteArray ReadBytes(const QString& file)
 
 inline void WriteBytes(const QString& file, const QByteArray& bytes)
 {
-    QFile f(file);
+    QFile f(TestFile(file));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
@@ -45,7 +46,7 @@ inline QByteArray CrLf(const QStringList& lines)
     return bytes;
 }
 
-// One test's world: its own current folder, the message boxes captured and an editor that is
+// One test's world: its own folder, the message boxes captured and an editor that is
 // not yet shown.
 class EditorWorld : public GuiTestWorld {
 public:
@@ -55,7 +56,7 @@ public:
     {
         ResetProgramState();
         if (ownEditor_)
-            Form2 = new TForm2(nullptr);
+            Form2 = new TForm2(nullptr, TestQuestionnaireFolder());
     }
     ~EditorWorld()
     {
@@ -66,20 +67,20 @@ public:
         DestroyForms();
     }
 
-    // Copies the files of a fixture folder into the working folder.
+    // Copies the files of a fixture folder into the test's folder.
     void seed(const QString& fixture)
     {
         const QDir source(FixturePath(fixture));
         for (const QString& name : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(name), name));
+            QVERIFY(QFile::copy(source.filePath(name), TestFile(name)));
     }
 
     // The administrator edition started over the seeded folder as the program starts, with the
     // sample's plate picture; for a world without an editor of its own.
     void startProgram()
     {
-        QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/button.png"), "button.png"));
-        CreateForms(Edition::Administrator);
+        QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/button.png"), TestFile("button.png")));
+        CreateForms(Edition::Administrator, TestQuestionnaireFolder());
         ShowMainWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
     }

@@ -49,19 +49,32 @@ inline void VerifyNoWindowLeft()
         qPrintable(QStringLiteral("%1 windows left").arg(QApplication::topLevelWidgets().size())));
 }
 
-// One test's surroundings: a fresh current folder of its own, given back and removed when the
-// test ends, and every message box captured in `boxes` instead of shown. Every test starts as a
-// mouse user until it presses a key.
+// The folder of the test that runs: the windows it starts are handed it at start-up and read
+// and save their files there. The process's current folder is never changed.
+inline QString& TestFolderPath()
+{
+    static QString path;
+    return path;
+}
+
+// A file of the test's folder; a path that is not relative stays as it is.
+inline QString TestFile(const QString& name)
+{
+    return QDir::isRelativePath(name) ? QDir(TestFolderPath()).filePath(name) : name;
+}
+
+// One test's surroundings: a fresh folder of its own, removed when the test ends, and every
+// message box captured in `boxes` instead of shown. Every test starts as a mouse user until it
+// presses a key.
 class GuiTestWorld {
 public:
     GuiTestWorld()
     {
         QVERIFY(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
+        TestFolderPath() = dir_.path();
         SetKeyboardInUse(false);
     }
-    ~GuiTestWorld() { QDir::setCurrent(previous_); }
+    ~GuiTestWorld() { TestFolderPath().clear(); }
     GuiTestWorld(const GuiTestWorld&) = delete;
     GuiTestWorld& operator=(const GuiTestWorld&) = delete;
 
@@ -69,5 +82,4 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QString previous_;
 };

@@ -34,16 +34,16 @@ inline const QStringList ResultsTexts{
                    "трёх дней или растёт, несмотря на лекарство, или если появились новые жалобы."),
     QStringLiteral("Вы, скорее всего, справитесь с болезнью дома.")};
 
-// Puts a fixture file into the working folder under the name the program reads.
+// Puts a fixture file into the test's folder under the name the program reads.
 inline void PutFixture(const QString& fixture, const QString& as)
 {
-    QFile::remove(as);
-    QVERIFY2(QFile::copy(UiFixture(fixture), as), qPrintable(fixture));
+    QFile::remove(TestFile(as));
+    QVERIFY2(QFile::copy(UiFixture(fixture), TestFile(as)), qPrintable(fixture));
 }
 
 inline void RemoveFile(const QString& name)
 {
-    QVERIFY(QFile::remove(name));
+    QVERIFY(QFile::remove(TestFile(name)));
 }
 
 // A screen of the given size alone on the desktop; its work area is all of it unless given.
@@ -62,7 +62,7 @@ private:
     QRect workArea_;
 };
 
-// One test's world: its own current folder, the message boxes captured, a screen wide enough for
+// One test's world: its own folder, the message boxes captured, a screen wide enough for
 // no scaling, and the windows once started; everything is gone again when it ends.
 class ProgramWorld : public GuiTestWorld {
 public:
@@ -89,7 +89,7 @@ public:
     // Creates the windows and shows the main window as start-up does.
     void start(Edition edition = Edition::User)
     {
-        CreateForms(edition, screen_);
+        CreateForms(edition, TestQuestionnaireFolder(), screen_);
         ShowMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }

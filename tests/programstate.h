@@ -7,6 +7,15 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "codepage.h"
+#include "guitesttools.h"
+#include "kit/filepath.h"
+#include "questionnairefolder.h"
+
+// The test's folder as the windows are handed it (guitesttools.h).
+inline QuestionnaireFolder TestQuestionnaireFolder()
+{
+    return QuestionnaireFolder(FilePath(TestFolderPath()));
+}
 
 inline void ResetProgramState()
 {

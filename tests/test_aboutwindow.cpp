@@ -6,6 +6,7 @@
 #include "kit/autolabel.h"
 #include "kit/picture.h"
 #include "kit/scrollbox.h"
+#include "programstate.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -24,8 +25,8 @@ QString Fixture(const QString& name)
 // Puts a fixture in the working directory as about.txt.
 void UseAbout(const QString& fixture)
 {
-    QFile::remove(QStringLiteral("about.txt"));
-    QVERIFY(QFile::copy(Fixture(fixture), QStringLiteral("about.txt")));
+    QFile::remove(TestFile(QStringLiteral("about.txt")));
+    QVERIFY(QFile::copy(Fixture(fixture), TestFile(QStringLiteral("about.txt"))));
 }
 
 int Bottom(const QWidget* widget)
@@ -117,7 +118,7 @@ void TestAboutWindow::cleanup()
 
 std::unique_ptr<TForm3> TestAboutWindow::makeForm(Edition edition)
 {
-    return std::make_unique<TForm3>(edition, owner_.get());
+    return std::make_unique<TForm3>(edition, owner_.get(), TestQuestionnaireFolder());
 }
 
 // The stacking rules: the first value 10 below its heading, every other value 5 below its
@@ -379,7 +380,7 @@ void TestAboutWindow::missingFileKeepsPreviousTexts()
         UseAbout(QStringLiteral("wrap.txt"));
         form->show();
         form->hide();
-        QVERIFY(QFile::remove(QStringLiteral("about.txt")));
+        QVERIFY(QFile::remove(TestFile(QStringLiteral("about.txt"))));
     }
     const QStringList values = Values(*form);
     const QList<int> tops = ColumnTops(*form);

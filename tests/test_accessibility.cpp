@@ -220,7 +220,8 @@ void TestAccessibility::resultsReadLineByLine()
 void TestAccessibility::aboutWindow()
 {
     world_->seed(QStringLiteral("lists/three.txt"));
-    QFile::copy(QStringLiteral(SYMPTRA_FIXTURES "/about/six.txt"), QStringLiteral("about.txt"));
+    QFile::copy(QStringLiteral(SYMPTRA_FIXTURES "/about/six.txt"),
+                TestFile(QStringLiteral("about.txt")));
     world_->start();
     Form1->N4->trigger();
     QVERIFY(Form3->isVisible());

@@ -209,7 +209,7 @@ void TestEditorQuestions::failedLoadStillOpensTheEditor()
     EditorWorld world;
     world.seed("basic");
     if (texts.isNull())
-        QVERIFY(QFile::remove("textsFile.txt"));
+        QVERIFY(QFile::remove(TestFile("textsFile.txt")));
     else
         WriteBytes("textsFile.txt", texts);
     world.showEditor();
@@ -296,7 +296,7 @@ void TestEditorQuestions::failedReloadKeepsNothingOfTheLastLoad()
     for (const auto& [file, bytes] :
          {std::pair{"List.txt", list}, std::pair{"textsFile.txt", texts}}) {
         if (bytes.isNull())
-            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::remove(TestFile(file)));
         else
             WriteBytes(file, bytes);
     }
@@ -347,7 +347,7 @@ void TestEditorQuestions::closingEnablesMainWindow()
     QFETCH(Leaving, way);
     EditorWorld world;
     world.seed("basic");
-    Form1 = new TForm1(Edition::Administrator);
+    Form1 = new TForm1(Edition::Administrator, TestQuestionnaireFolder());
     ConnectEditor(Form2, Form1);
     Form1->setEnabled(false);
     world.showEditor();

@@ -318,8 +318,8 @@ void TestEditorSave::saveWithoutEditsKeepsEveryTextsMeaning()
         QCOMPARE(world.boxes.errors, QStringList());
         questList savedQuests;
         textList savedTexts;
-        ReadQuestList(savedQuests, "List.txt");
-        ReadTextList(savedTexts, savedQuests.n, "textsFile.txt");
+        ReadQuestList(savedQuests, TestQuestionnaireFolder().listFile());
+        ReadTextList(savedTexts, savedQuests.n, TestQuestionnaireFolder().textsFile());
 
         const SavedPlaces places = PlacesAfterSaving(quests);
         QCOMPARE(savedQuests.questions.size(), places.question.size());
@@ -522,7 +522,7 @@ void TestEditorSave::partlyReadFilesAreSavedOnlyWhenConfirmed()
     QCOMPARE(world.boxes.errors.size(), 1);
     QCOMPARE(ReadBytes("List.txt"), CrLf(listOut));
     QCOMPARE(ReadBytes("textsFile.txt"), CrLf(textsOut));
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(TestFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList({"List.txt", "textsFile.txt"}));
 
     Click("Button5");
@@ -590,13 +590,13 @@ void TestEditorSave::failedSaveChangesNoFile()
     Click("Button2");
     const QByteArray list = ReadBytes("List.txt");
     const QByteArray texts = ReadBytes("textsFile.txt");
-    QVERIFY(chmod(readOnly.toLocal8Bit().constData(), 0444) == 0);
+    QVERIFY(chmod(TestFile(readOnly).toLocal8Bit().constData(), 0444) == 0);
 
     Click("Button5");
     QCOMPARE(world.boxes.errors, QStringList{"File access denied."});
     QCOMPARE(ReadBytes("List.txt"), list);
     QCOMPARE(ReadBytes("textsFile.txt"), texts);
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(TestFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList({"List.txt", "textsFile.txt"}));
     QCOMPARE(EditQuests.n, questionsLeft);
     QCOMPARE(QuestionsList()->count(), questionsLeft);

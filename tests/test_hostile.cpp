@@ -52,7 +52,7 @@ QByteArray MegabyteLine()
 
 void Put(const QString& name, const QByteArray& bytes)
 {
-    QFile file(name);
+    QFile file(TestFile(name));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
 }
@@ -213,11 +213,11 @@ void TestHostile::windowsSurvive()
     PutFixture(QStringLiteral("results/List.txt"), QStringLiteral("List.txt"));
     PutFixture(QStringLiteral("results/textsFile.txt"), QStringLiteral("textsFile.txt"));
     QVERIFY(QFile::copy(QStringLiteral(SYMPTRA_FIXTURES "/about/six.txt"),
-                        QStringLiteral("about.txt")));
+                        TestFile(QStringLiteral("about.txt"))));
     if (kind == QLatin1String("directories")) {
         for (const char* name : {"List.txt", "textsFile.txt", "about.txt"}) {
-            QVERIFY(QFile::remove(QLatin1String(name)));
-            QVERIFY(QDir().mkdir(QLatin1String(name)));
+            QVERIFY(QFile::remove(TestFile(QLatin1String(name))));
+            QVERIFY(QDir(TestFolderPath()).mkdir(QLatin1String(name)));
         }
     }
     const HostileFiles files = Make(kind);
@@ -228,7 +228,7 @@ void TestHostile::windowsSurvive()
     if (!files.about.isNull())
         Put(QStringLiteral("about.txt"), files.about);
 
-    CreateForms(Edition::Administrator, world.screen());
+    CreateForms(Edition::Administrator, TestQuestionnaireFolder(), world.screen());
 
     // The question page, built as the window is shown.
     if (!step("question page", pageError, [] { Form1->show(); })) {
@@ -285,17 +285,17 @@ void TestHostile::saveWhileTheOtherEditionReads()
     const QByteArray list = ReadBytes(QStringLiteral("List.txt"));
     const QByteArray texts = ReadBytes(QStringLiteral("textsFile.txt"));
 
-    CreateForms(Edition::Administrator);
+    CreateForms(Edition::Administrator, TestQuestionnaireFolder());
     Form2->show();
     QVERIFY(world.boxes.errors.isEmpty());
     {
-        TextReader otherEdition("textsFile.txt");
+        TextReader otherEdition(TestQuestionnaireFolder().textsFile());
         Click("Button5");
     }
     QCOMPARE(world.boxes.errors, QStringList{QStringLiteral("I/O error 32.")});
     QCOMPARE(ReadBytes(QStringLiteral("List.txt")), list);
     QCOMPARE(ReadBytes(QStringLiteral("textsFile.txt")), texts);
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(TestFolderPath()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("List.txt"), QStringLiteral("textsFile.txt")}));
 }
 

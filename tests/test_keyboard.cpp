@@ -407,7 +407,8 @@ void TestKeyboard::menuAccelerators()
 void TestKeyboard::aboutOpensAndClosesByKeys()
 {
     start(QStringLiteral("lists/three.txt"));
-    QFile::copy(QStringLiteral(SYMPTRA_FIXTURES "/about/six.txt"), QStringLiteral("about.txt"));
+    QFile::copy(QStringLiteral(SYMPTRA_FIXTURES "/about/six.txt"),
+                TestFile(QStringLiteral("about.txt")));
     TabTo(QuestRows[2].Combo);
     // Alt+П opens "Программа", О chooses "О программе".
     QTest::sendKeyEvent(QTest::Click, Form1, Qt::Key(u'П'), QStringLiteral("п"), Qt::AltModifier);

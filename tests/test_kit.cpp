@@ -371,14 +371,14 @@ void TestKit::filePathKeepsNamesOutsideTheCodePage()
     GuiTestWorld world;
     const QString name = QStringLiteral("анкета-\u95EE\u5377.txt");
     {
-        std::ofstream file(FilePath(name), std::ios::binary);
+        std::ofstream file(FilePath(TestFile(name)), std::ios::binary);
         file << "written";
         QVERIFY(file.good());
     }
-    QFile file(name);
+    QFile file(TestFile(name));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("written"));
-    QCOMPARE(QDir().entryList(QDir::Files), QStringList{name});
+    QCOMPARE(QDir(TestFolderPath()).entryList(QDir::Files), QStringList{name});
 }
 
 void TestKit::labelSizesToOneLine()

@@ -120,7 +120,7 @@ void WriteLongList(int count)
     QByteArray bytes = QByteArray::number(count) + "\r\n";
     for (int i = 0; i < count; ++i)
         bytes += "Вопрос " + QByteArray::number(i + 1) + "?\r\nДа;Нет\r\n";
-    QFile file(QStringLiteral("List.txt"));
+    QFile file(TestFile(QStringLiteral("List.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
@@ -156,6 +156,7 @@ private slots:
     void windowShowsWhenTheFirstBuildFails();
     void failedBuildKeepsWhatWasBuilt_data();
     void failedBuildKeepsWhatWasBuilt();
+    void questionThatCannotBeReadEndsThePage();
     void rebuildKeepsAnswersOfAnUnchangedList_data();
     void rebuildKeepsAnswersOfAnUnchangedList();
     void reloadResetsThePage_data();
@@ -255,7 +256,7 @@ void TestMainWindow::editionMenus()
 void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
 {
     world_->seed(QStringLiteral("lists/three.txt"));
-    CreateForms(Edition::User, world_->screen());
+    CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
     Form1->show();
     const QPointer<PlainCombo> firstBuild = QuestRows[0].Combo;
     ShowMainWindow();
@@ -342,7 +343,7 @@ void TestMainWindow::smallScreenScalesTheWindowOnce()
     const bool scaled = screenWidth < 1792;
     const double f = scaled ? screenWidth / 1792.0 : 1.0;
 
-    CreateForms(Edition::User, world_->screen());
+    CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QCOMPARE(ScaleX, f);
@@ -406,7 +407,7 @@ void TestMainWindow::tallWindowFitsTheWorkArea()
     QFETCH(QRect, workArea);
     world_->seed(QStringLiteral("lists/three.txt"));
     world_->setScreen(TestScreen(screenWidth, workArea.bottom() + 1, workArea));
-    CreateForms(Edition::User, world_->screen());
+    CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
     const double f = screenWidth < 1792 ? screenWidth / 1792.0 : 1.0;
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -447,7 +448,7 @@ void TestMainWindow::questionLabelFitsTheWidthItKeeps()
     while (metrics.horizontalAdvance(question) <= keptWidth)
         question += QStringLiteral(" а");
     QVERIFY(metrics.horizontalAdvance(question) < firstWidth);
-    QFile list(QStringLiteral("List.txt"));
+    QFile list(TestFile(QStringLiteral("List.txt")));
     QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
     list.write("1\r\n" + question.toUtf8() + "\r\nДа;Нет\r\n");
     list.close();
@@ -469,6 +470,26 @@ void TestMainWindow::windowShowsWhenTheFirstBuildFails()
     QVERIFY(!RecommendImage);
     QVERIFY(Form1->Label5->isVisible());
 }
+
+namespace {
+
+// A page of three questions whose build stopped in the first row: that row has its label and
+// plate, and its list when the row was finished; nothing after it exists.
+void VerifyPageEndsInFirstRow(bool rowFinished)
+{
+    QCOMPARE(static_cast<int>(QuestRows.size()), 3);
+    QVERIFY(QuestRows[0].Label && QuestRows[0].Image);
+    QCOMPARE(QuestRows[0].Combo != nullptr, rowFinished);
+    for (int i = 1; i < 3; ++i)
+        QVERIFY(!QuestRows[i].Label && !QuestRows[i].Image && !QuestRows[i].Combo);
+    QVERIFY(!RecommendImage);
+    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), 1);
+    QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), 1);
+    QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), rowFinished ? 1 : 0);
+    QCOMPARE(CountOn<Plate>(Form1->ScrollBox1), 0);
+}
+
+} // namespace
 
 void TestMainWindow::failedBuildKeepsWhatWasBuilt_data()
 {
@@ -519,16 +540,8 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
         VerifyQuestionPage(1);
     } else {
         // The first row got its label and an empty plate; nothing after them exists.
-        QCOMPARE(static_cast<int>(QuestRows.size()), 3);
-        QVERIFY(QuestRows[0].Label && QuestRows[0].Image && !QuestRows[0].Combo);
+        VerifyPageEndsInFirstRow(false);
         QVERIFY(!QuestRows[0].Image->hasImage());
-        for (int i = 1; i < 3; ++i)
-            QVERIFY(!QuestRows[i].Label && !QuestRows[i].Image && !QuestRows[i].Combo);
-        QVERIFY(!RecommendImage);
-        QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), 1);
-        QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), 1);
-        QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), 0);
-        QCOMPARE(CountOn<Plate>(Form1->ScrollBox1), 0);
     }
 
     // With the files mended the next build replaces exactly what exists.
@@ -537,6 +550,26 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
     ProgramWorld::activate();
     QVERIFY(world_->boxes.errors.isEmpty());
     VerifyQuestionPage(1);
+}
+
+// The rows of the questions read before one that cannot be read stand; nothing after them does.
+void TestMainWindow::questionThatCannotBeReadEndsThePage()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    QFile list(TestFile(QStringLiteral("List.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("3\r\nПервый\r\nда;нет\r\nВторой\r\n" + QByteArray(255, ';') +
+               "\r\nТретий\r\nда;нет\r\n");
+    list.close();
+    world_->start();
+
+    // Built twice at start-up, as shown and as activated.
+    const QString tooMany = QStringLiteral("Строка делится больше чем на 255 частей.");
+    QCOMPARE(world_->boxes.errors, (QStringList{tooMany, tooMany}));
+    VerifyPageEndsInFirstRow(true);
+    QCOMPARE(QuestRows[0].Label->caption(), QStringLiteral("Первый"));
+    QCOMPARE(QuestRows[0].Combo->count(), 2);
+    QCOMPARE(QuestData.n, 3);
 }
 
 void TestMainWindow::rebuildKeepsAnswersOfAnUnchangedList_data()

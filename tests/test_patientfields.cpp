@@ -29,7 +29,7 @@ private:
 void TestPatientFields::init()
 {
     world_ = std::make_unique<ProgramWorld>();
-    form_ = std::make_unique<TForm1>(Edition::User);
+    form_ = std::make_unique<TForm1>(Edition::User, TestQuestionnaireFolder());
 }
 
 void TestPatientFields::cleanup()

@@ -106,10 +106,10 @@ int PdfPageCount(const QString& pdf)
 
 QString WritePdf(const SheetContent& sheet, const QString& path, int* pages)
 {
-    QPdfWriter writer(path);
+    QPdfWriter writer(TestFile(path));
     SetSheetPage(writer);
     *pages = PaintSheet(sheet, writer);
-    return path;
+    return TestFile(path);
 }
 
 // Answers the file dialog that a command opens, each time it shows, with the next of the names,
@@ -287,7 +287,7 @@ void TestPrinting::sheetHoldsAnswersAndTextsInOrder()
     // A rebuild of the question page while the results show sets its answers back; the sheet
     // keeps those the results were made of.
     ProgramWorld::activate();
-    const QString pdf = QDir::current().filePath(QStringLiteral("Рекомендации.pdf"));
+    const QString pdf = TestFile(QStringLiteral("Рекомендации.pdf"));
     Form1->SaveRecommendationsPdf(pdf);
     QVERIFY(world_->boxes.errors.isEmpty());
 
@@ -307,7 +307,7 @@ void TestPrinting::sheetHoldsAnswersAndTextsInOrder()
     }
 
     // Page 1 drawn as a picture: an A4 page, with ink on it.
-    const QString picture = QDir::current().filePath(QStringLiteral("page"));
+    const QString picture = TestFile(QStringLiteral("page"));
     Run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
          QStringLiteral("-singlefile"), pdf, picture});
@@ -421,9 +421,9 @@ void TestPrinting::saveOffersTheDocumentsFolderAndCancelWritesNothing()
     showResults({0, 0});
     const QByteArray home = qgetenv("HOME");
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QDir::currentPath().toUtf8());
-    qputenv("XDG_CONFIG_HOME", QDir::current().filePath(QStringLiteral(".config")).toUtf8());
-    QVERIFY(QDir::current().mkdir(QStringLiteral("Documents")));
+    qputenv("HOME", TestFolderPath().toUtf8());
+    qputenv("XDG_CONFIG_HOME", TestFile(QStringLiteral(".config")).toUtf8());
+    QVERIFY(QDir(TestFolderPath()).mkdir(QStringLiteral("Documents")));
     QString offered;
     AnswerFileDialog({QString()}, &offered);
     Form1->SavePdfItem->trigger();
@@ -435,13 +435,13 @@ void TestPrinting::saveOffersTheDocumentsFolderAndCancelWritesNothing()
     const QRegularExpression name(
         QStringLiteral(R"(^Рекомендации (\d\d\d\d-\d\d-\d\d \d\d-\d\d)\.pdf$)"));
     const QFileInfo file(offered);
-    QCOMPARE(file.absolutePath(), QDir::current().filePath(QStringLiteral("Documents")));
+    QCOMPARE(file.absolutePath(), TestFile(QStringLiteral("Documents")));
     const QRegularExpressionMatch match = name.match(file.fileName());
     QVERIFY2(match.hasMatch(), qPrintable(file.fileName()));
     const QDateTime when =
         QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd HH-mm"));
     QVERIFY(qAbs(when.secsTo(QDateTime::currentDateTime())) < 120);
-    QCOMPARE(QDir(QStringLiteral("Documents")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(TestFile(QStringLiteral("Documents"))).entryList(QDir::Files), QStringList());
     QVERIFY(world_->boxes.errors.isEmpty());
     QVERIFY(world_->boxes.questions.isEmpty());
 }
@@ -459,7 +459,7 @@ void TestPrinting::existingFileIsReplacedOnlyWhenConfirmed()
     QFETCH(QList<int>, answers);
     QFETCH(bool, replaced);
     showResults({0, 0});
-    const QString path = QDir::current().filePath(QStringLiteral("old.pdf"));
+    const QString path = TestFile(QStringLiteral("old.pdf"));
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("earlier");
@@ -473,7 +473,7 @@ void TestPrinting::existingFileIsReplacedOnlyWhenConfirmed()
                              .arg(QDir::toNativeSeparators(path))});
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.read(5) == "%PDF-", replaced);
-    QCOMPARE(QDir::current().entryList({QStringLiteral("old.pdf*")}, QDir::Files),
+    QCOMPARE(QDir(TestFolderPath()).entryList({QStringLiteral("old.pdf*")}, QDir::Files),
              QStringList{QStringLiteral("old.pdf")});
     QVERIFY(world_->boxes.errors.isEmpty());
 }
@@ -488,7 +488,7 @@ void TestPrinting::noPrinterOffersThePdf()
                                         "PDF-файл и напечатать позже.")});
     // Chosen, "Сохранить в PDF…" asks for the file.
     world_->boxes.answers = {0};
-    const QString path = QDir::current().filePath(QStringLiteral("instead.pdf"));
+    const QString path = TestFile(QStringLiteral("instead.pdf"));
     AnswerFileDialog({path});
     Form1->PrintItem->trigger();
     QVERIFY(QFile::exists(path));
@@ -514,7 +514,7 @@ void TestPrinting::failuresAreReportedAndLeaveNoFile()
     QFETCH(QString, message);
     showResults({0, 0});
     if (folder.isEmpty())
-        folder = QDir::currentPath();
+        folder = TestFolderPath();
     const QString path = folder + QStringLiteral("/Рекомендации.pdf");
     const QStringList before = QDir(folder).entryList(QDir::Files);
     {

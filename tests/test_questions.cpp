@@ -1,5 +1,6 @@
 // The question list: List.txt read into a questList and written back, and SplitString.
 
+#include "childprocess.h"
 #include "codepage.h"
 #include "datatesttools.h"
 #include "ioerror.h"
@@ -133,14 +134,26 @@ TEST(ReadingList, MissingFileChangesNothing)
     EXPECT_EQ(list, previousList());
 }
 
+// folder: reads List.txt by its bare name, as the program started in folder does; exits with 0
+// when it holds the fixture's two questions.
+int ReadInFolder(const ScenarioArgs& args)
+{
+    std::filesystem::current_path(PathFromUtf8(args.at(0)));
+    questList list;
+    ReadQuestList(list);
+    return list.questions == std::vector<quest>{Feeling, Fever} ? 0 : 1;
+}
+
+const Scenarios scenarios{{"read-in-folder", ReadInFolder}};
+
+// The current folder is the program's: another process started there reads it, so that this one
+// keeps its own.
 TEST(ReadingList, ReadsFromTheCurrentDirectoryByDefault)
 {
     TempDir dir;
     dir.copy("List.txt");
-    CurrentDirectory here(dir.path());
-    questList list;
-    ReadQuestList(list);
-    EXPECT_EQ(list.questions, (std::vector<quest>{Feeling, Fever}));
+    ChildProcess program("read-in-folder", {Utf8(dir.path())});
+    EXPECT_EQ(program.finish(), (Outcome{false, 0}));
 }
 
 TEST(ReadingList, StepsReadLikeTheWholeReader)

@@ -141,7 +141,20 @@ int Nothing(const ScenarioArgs&)
     return 0;
 }
 
+// folder: saves NewQuests and NewTexts over List.txt and textsFile.txt named by their bare names,
+// with folder as the current folder.
+int PairSaveInFolder(const ScenarioArgs& args)
+{
+    fs::current_path(PathFromUtf8(args.at(0)));
+    QuestionnaireSave save;
+    save.openList();
+    save.openTexts();
+    save.commit(NewQuests, NewTexts);
+    return 0;
+}
+
 const Scenarios scenarios{{"read", Read},
+                          {"pair-save-in-folder", PairSaveInFolder},
                           {"save", Save},
                           {"pair-save-killed-at", PairSaveKilledAt},
                           {"pair-save-held-at", PairSaveHeldAt},
@@ -476,11 +489,9 @@ TEST(PairSave, WritesBothFiles)
     TempDir dir;
     dir.copy("List.txt");
     dir.copy("textsFile.txt");
-    CurrentDirectory here(dir.path());
-    QuestionnaireSave save;
-    save.openList();
-    save.openTexts();
-    save.commit(NewQuests, NewTexts);
+    // By the files' bare names, as the program started in the folder saves them.
+    ChildProcess program("pair-save-in-folder", {Utf8(dir.path())});
+    EXPECT_EQ(program.finish(), (Outcome{false, 0}));
     EXPECT_EQ(ReadBytes(dir / "List.txt"), "1\r\nНовый вопрос\r\nДа;Нет\r\n");
     EXPECT_EQ(ReadBytes(dir / "textsFile.txt"), "1\r\nНовый текст\r\n0 \r\n");
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));

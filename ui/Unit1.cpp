@@ -1,7 +1,5 @@
 #include "Unit1.h"
 
-#include "Unit2.h"
-#include "Unit3.h"
 #include "designpictures.h"
 #include "kit/activation.h"
 #include "kit/autolabel.h"
@@ -91,10 +89,12 @@ void ScaleLabel(AutoLabel* label, double factorX, double factorY)
 
 } // namespace
 
-TForm1::TForm1(Edition edition, const Screens& screens, QWidget* parent)
+TForm1::TForm1(Edition edition, const QuestionnaireFolder& folder, const Screens& screens,
+               QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      edition_(edition), screens_(screens), watcher_(new ActivationWatcher(this)), showing_(screens)
+      edition_(edition), folder_(folder), screens_(screens), watcher_(new ActivationWatcher(this)),
+      showing_(screens)
 {
     setWindowTitle(QStringLiteral("Опросник"));
     createControls();
@@ -372,7 +372,7 @@ void TForm1::ScaleToScreen()
 
 void TForm1::N1Click(QObject*)
 {
-    ShowInFront(Form2);
+    ShowInFront(editor_);
     setEnabled(false);
     // Disabling a window disables its child windows too; the editor and the About window must
     // stay usable while the main window waits for the editor.
@@ -384,7 +384,7 @@ void TForm1::N1Click(QObject*)
 
 void TForm1::N2Click(QObject*)
 {
-    ShowInFront(Form3);
+    ShowInFront(about_);
 }
 
 void TForm1::N3Click(QObject*)

@@ -11,6 +11,7 @@
 #include "kit/windowshowing.h"
 #include "printsheet.h"
 #include "questionnaire.h"
+#include "questionnairefolder.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -69,9 +70,10 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The window is scaled to and centred on the given screens.
-    explicit TForm1(Edition edition, const Screens& screens = Screens::system(),
-                    QWidget* parent = nullptr);
+    // The window reads the questionnaire's files in folder, and is scaled to and centred on the
+    // given screens.
+    TForm1(Edition edition, const QuestionnaireFolder& folder,
+           const Screens& screens = Screens::system(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     void FormCreate(QObject* sender);
@@ -101,8 +103,17 @@ public:
     // than the work area as tall as the work area.
     void ScaleToScreen();
 
+    // The windows that the menu opens, handed over by start-up: the block editor and the About
+    // window.
+    void setMenuWindows(QWidget* editor, QWidget* about)
+    {
+        editor_ = editor;
+        about_ = about;
+    }
+
     ActivationWatcher* activationWatcher() const { return watcher_; }
     Edition edition() const { return edition_; }
+    const QuestionnaireFolder& folder() const { return folder_; }
 
     // The controls of the window description, under the names it gives them.
     Picture* Image1 = nullptr;
@@ -148,8 +159,11 @@ private:
     QWidget* firstQuestionControl() const;
 
     Edition edition_;
+    QuestionnaireFolder folder_;
     const Screens& screens_;
     ActivationWatcher* watcher_ = nullptr;
+    QWidget* editor_ = nullptr;
+    QWidget* about_ = nullptr;
     WindowShowing showing_;
     ClickTracker click_;
     // What the results page shows: the answers it was built from and the matching texts.

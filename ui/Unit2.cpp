@@ -1,7 +1,6 @@
 #include "Unit2.h"
 
 #include "editoritems.h"
-#include "editorlists.h"
 #include "forms.h"
 #include "ioerror.h"
 #include "kit/editcombo.h"
@@ -11,6 +10,7 @@
 #include "kit/messages.h"
 #include "kit/pagecontrol.h"
 #include "kit/scrollbox.h"
+#include "listedits.h"
 #include "textreader.h"
 
 #include <QApplication>
@@ -74,10 +74,10 @@ EditCombo* nameList(QWidget* parent, const char* name, const QString& text, int 
 
 // Owned by the main window (a dialog of it, for the window system): kept in front of it, with no
 // taskbar entry of its own.
-TForm2::TForm2(QWidget* owner, const Screens& screens)
+TForm2::TForm2(QWidget* owner, const QuestionnaireFolder& folder, const Screens& screens)
     : QMainWindow(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      showing_(screens)
+      folder_(folder), showing_(screens)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Администратор"));
@@ -219,18 +219,18 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
 
 void TForm2::FormShow(QObject*)
 {
-    // Memory is replaced by what this load reads, also when it stops half-way: nothing of an
-    // earlier load may stay behind to be saved with it.
-    EditQuests = {};
-    EditTexts = {};
-    // However far the load gets, the list items name exactly the entries held. The memo and the
-    // rows of the text shown last stay until another text is chosen.
-    const auto nameEntries = qScopeGuard([this] {
-        EditQuests.n = static_cast<std::uint8_t>(EditQuests.questions.size());
+    // Read first, then shown: memory gets what this load reads, also when it stops half-way, so
+    // that nothing of an earlier load stays behind to be saved with it; the list items then name
+    // exactly the entries held. The memo and the rows of the text shown last stay until another
+    // text is chosen.
+    questList quests;
+    textList texts;
+    const auto showRead = qScopeGuard([this, &quests, &texts] {
+        EditQuests = std::move(quests);
+        EditTexts = std::move(texts);
         Questions->clear();
         Questions->addItems(NumberedItems(QStringLiteral("Вопрос "), EditQuests.n));
         Questions->setFieldText(QStringLiteral("Вопросы"));
-        EditTexts.n = static_cast<std::uint8_t>(EditTexts.texts.size());
         Texts->clear();
         Texts->addItems(NumberedItems(QStringLiteral("Текст "), EditTexts.n));
         Texts->setFieldText(QStringLiteral("Тексты"));
@@ -238,28 +238,36 @@ void TForm2::FormShow(QObject*)
 
     // Until a file is read to its end, a save would lose what was not read.
     unreadFiles_ = {QStringLiteral("List.txt"), QStringLiteral("textsFile.txt")};
-    TextReader list(std::filesystem::path("List.txt"));
+    // Both files are read as one save left them.
+    folder_.finishInterruptedSave();
+    TextReader listFile(folder_.listFile());
     ViewText->clearLines();
-    const std::uint8_t questionCount = ReadCount(list);
-    for (int i = 0; i < questionCount; ++i)
-        ReadQuest(list, EditQuests.questions.emplace_back());
-    list.close();
+    const std::uint8_t questionCount = ReadCount(listFile);
+    for (int i = 0; i < questionCount; ++i) {
+        ChangeEntries(quests, [&listFile](std::vector<quest>& questions) {
+            ReadQuest(listFile, questions.emplace_back());
+        });
+    }
+    listFile.close();
     unreadFiles_.removeFirst();
 
-    TextReader texts(std::filesystem::path("textsFile.txt"));
-    const std::uint8_t textCount = ReadCount(texts);
+    TextReader textsFile(folder_.textsFile());
+    const std::uint8_t textCount = ReadCount(textsFile);
+    const int questions = static_cast<int>(quests.questions.size());
     for (int i = 0; i < textCount; ++i) {
-        tex& t = EditTexts.texts.emplace_back();
-        try {
-            ReadTex(texts, t, static_cast<int>(EditQuests.questions.size()));
-        } catch (const IoError&) {
-            // The code that could not be read is no condition.
-            if (!t.answers.empty())
-                t.answers.pop_back();
-            throw;
-        }
+        ChangeEntries(texts, [&textsFile, questions](std::vector<tex>& entries) {
+            tex& t = entries.emplace_back();
+            try {
+                ReadTex(textsFile, t, questions);
+            } catch (const IoError&) {
+                // The code that could not be read is no condition.
+                if (!t.answers.empty())
+                    t.answers.pop_back();
+                throw;
+            }
+        });
     }
-    texts.close();
+    textsFile.close();
     unreadFiles_.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "kit/screens.h"
 #include "kit/windowshowing.h"
 #include "questionnaire.h"
+#include "questionnairefolder.h"
 
 #include <QMainWindow>
 
@@ -46,8 +47,10 @@ class TForm2 : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The window is centred on the given screens when first shown.
-    explicit TForm2(QWidget* owner, const Screens& screens = Screens::system());
+    // The window reads and saves the questionnaire's files in folder, and is centred on the given
+    // screens when first shown.
+    TForm2(QWidget* owner, const QuestionnaireFolder& folder,
+           const Screens& screens = Screens::system());
     ~TForm2() override;
 
     // Loading and closing.
@@ -130,6 +133,7 @@ private:
     void cleanMemoAnswers();
 
     QWidget* client_ = nullptr;
+    QuestionnaireFolder folder_;
     WindowShowing showing_;
     // The files the last loading could not read to their end, List.txt first; none after a
     // loading or a save that went through.

@@ -4,16 +4,15 @@
 #include "Unit2.h"
 
 #include "editoritems.h"
-#include "editorlists.h"
 #include "kit/editcombo.h"
 #include "kit/memo.h"
 #include "kit/messages.h"
+#include "listedits.h"
 #include "strtoint.h"
 
 #include <QLineEdit>
 
 #include <cstdint>
-#include <utility>
 
 namespace {
 
@@ -96,14 +95,10 @@ void TForm2::ViewTextExit(QObject*)
 
 void TForm2::AddClick(QObject*)
 {
-    if (EditQuests.questions.size() >= MaxEntries) {
+    if (!AddQuestion(EditQuests, EditTexts)) {
         ShowMessage(QStringLiteral("В опроснике может быть не больше 255 вопросов."));
         return;
     }
-    // A text starting with a blank: dropped when saving unless it is written over.
-    AppendQuestionConditions(EditTexts, EditQuests.questions.size());
-    EditQuests.questions.push_back(quest{u" ", {}});
-    EditQuests.n = static_cast<std::uint8_t>(EditQuests.questions.size());
     Questions->addItem(ItemName(QStringLiteral("Вопрос "), EditQuests.n - 1));
     Questions->selectItem(Questions->count() - 1);
     if (ViewText->lineCount() > 1)
@@ -116,10 +111,7 @@ void TForm2::DelClick(QObject*)
     if (selected < 0 || static_cast<std::size_t>(selected) >= EditQuests.questions.size())
         return;
     const auto position = static_cast<std::size_t>(selected);
-    EditQuests.questions.erase(EditQuests.questions.begin() +
-                               static_cast<std::ptrdiff_t>(position));
-    EditQuests.n = static_cast<std::uint8_t>(EditQuests.questions.size());
-    RemoveQuestionConditions(EditTexts, position);
+    DeleteQuestion(EditQuests, EditTexts, position);
     // The remembered question moves down with the questions after the deleted one, so that the
     // memo's content never lands on another question; the deleted one is remembered no more.
     if (EditedQuestion == position)
@@ -138,10 +130,8 @@ void TForm2::ChangClick(QObject*)
     const std::int64_t b = std::int64_t{StrToInt(ToU16(Edit2->text()))} - 1;
     const auto count = static_cast<std::int64_t>(EditQuests.questions.size());
     if (a >= 0 && b >= 0 && a < count && b < count) {
-        std::swap(EditQuests.questions[static_cast<std::size_t>(a)],
-                  EditQuests.questions[static_cast<std::size_t>(b)]);
-        SwapQuestionConditions(EditTexts, static_cast<std::size_t>(a), static_cast<std::size_t>(b),
-                               static_cast<std::size_t>(count));
+        SwapQuestions(EditQuests, EditTexts, static_cast<std::size_t>(a),
+                      static_cast<std::size_t>(b));
         QuestionsChange(Questions);
     }
     Edit1->clear();

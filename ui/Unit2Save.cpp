@@ -2,10 +2,10 @@
 
 #include "Unit2.h"
 
-#include "editorlists.h"
 #include "kit/editcombo.h"
 #include "kit/memo.h"
 #include "kit/messages.h"
+#include "listedits.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ void TForm2::Button5Click(QObject*)
     // Neither file changes unless both can be written; memory is cleaned step by step as far as
     // the save got.
     QuestionnaireSave save;
-    save.openList();
+    save.openList(folder_.listFile());
     CleanQuests(EditQuests);
-    save.openTexts();
+    save.openTexts(folder_.textsFile());
     CleanTexts(EditTexts);
     // The readers take one code per question; a list of any other length would shift every
     // later text.

@@ -4,7 +4,6 @@
 #include "Unit2.h"
 
 #include "editoritems.h"
-#include "editorlists.h"
 #include "forms.h"
 #include "kit/autolabel.h"
 #include "kit/editcombo.h"
@@ -14,6 +13,7 @@
 #include "kit/plaincombo.h"
 #include "kit/rounding.h"
 #include "kit/scrollbox.h"
+#include "listedits.h"
 
 #include <QPushButton>
 
@@ -165,13 +165,10 @@ void TForm2::PrimClick(QObject*)
 
 void TForm2::Button2Click(QObject*)
 {
-    if (EditTexts.texts.size() >= MaxEntries) {
+    if (!AddText(EditTexts, EditQuests.questions.size())) {
         ShowMessage(QStringLiteral("В опроснике может быть не больше 255 текстов."));
         return;
     }
-    // A new text asks for the first answer of every question until it is edited.
-    EditTexts.texts.push_back(tex{u"", TArrInt(EditQuests.questions.size(), 0)});
-    EditTexts.n = static_cast<std::uint8_t>(EditTexts.texts.size());
     Texts->addItem(ItemName(QStringLiteral("Текст "), EditTexts.n - 1));
     Texts->selectItem(Texts->count() - 1);
     TextsSelect(Texts);
@@ -182,8 +179,7 @@ void TForm2::Button6Click(QObject*)
     const int selected = selectedText();
     if (selected < 0)
         return;
-    EditTexts.texts.erase(EditTexts.texts.begin() + selected);
-    EditTexts.n = static_cast<std::uint8_t>(EditTexts.texts.size());
+    DeleteText(EditTexts, static_cast<std::size_t>(selected));
     Texts->removeItem(Texts->count() - 1);
     Texts->setFieldText(QStringLiteral("Тексты"));
     ViewText1->clearLines();

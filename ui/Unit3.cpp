@@ -2,7 +2,6 @@
 
 #include "designpictures.h"
 #include "kit/autolabel.h"
-#include "kit/filepath.h"
 #include "kit/fonts.h"
 #include "kit/messages.h"
 #include "kit/picture.h"
@@ -13,7 +12,6 @@
 
 namespace {
 
-const QString AboutFile = QStringLiteral("about.txt");
 // The About picture drawn with two and four times the pixels, for screens that show more than one
 // pixel per design pixel.
 const QStringList SharperAboutPictures{QStringLiteral("about@2x.png"),
@@ -39,11 +37,12 @@ int Bottom(const QWidget* label)
 
 // Owned by the main window (a dialog of it, for the window system): kept in front of it, with no
 // taskbar entry of its own.
-TForm3::TForm3(Edition edition, QWidget* owner, const Screens& screens)
+TForm3::TForm3(Edition edition, QWidget* owner, const QuestionnaireFolder& folder,
+               const Screens& screens)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint),
-      showing_(screens)
+      folder_(folder), showing_(screens)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -108,7 +107,7 @@ void TForm3::fixWidth(AutoLabel* label)
 
 void TForm3::FormShow(QObject*)
 {
-    TextReader file(FilePath(AboutFile));
+    TextReader file(folder_.file(u"about.txt"));
     const auto readLine = [&file] { return QString::fromStdU16String(file.readWholeLine()); };
 
     Title->setCaption(readLine());

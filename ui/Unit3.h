@@ -3,6 +3,7 @@
 #include "forms.h"
 #include "kit/screens.h"
 #include "kit/windowshowing.h"
+#include "questionnairefolder.h"
 
 #include <QDialog>
 
@@ -19,8 +20,9 @@ class TForm3 : public QDialog {
     Q_OBJECT
 
 public:
-    // The window is centred on the given screens when first shown.
-    TForm3(Edition edition, QWidget* owner, const Screens& screens = Screens::system());
+    // The window reads about.txt in folder and is centred on the given screens when first shown.
+    TForm3(Edition edition, QWidget* owner, const QuestionnaireFolder& folder,
+           const Screens& screens = Screens::system());
 
     // Fills the labels from about.txt and stacks the column in the scroll box.
     void FormShow(QObject* sender);
@@ -46,5 +48,6 @@ protected:
 private:
     void fixWidth(AutoLabel* label);
 
+    QuestionnaireFolder folder_;
     WindowShowing showing_;
 };

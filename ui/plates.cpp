@@ -8,7 +8,8 @@
 const QImage& PlateLoader::picture()
 {
     if (picture_.isNull())
-        picture_ = ReadPngPicture(QStringLiteral("button.png"));
+        picture_ =
+            ReadPngPicture(QString::fromStdU16String(folder_.file(u"button.png").u16string()));
     return picture_;
 }
 

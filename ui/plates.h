@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionnairefolder.h"
+
 #include <QImage>
 #include <QString>
 
@@ -12,10 +14,11 @@ class QWidget;
 // The green plates of the pages: a picture from button.png stretched to its size times the
 // scale factor, under every answer list and, with a caption, as the pages' buttons.
 
-// Loads button.png into plates. One loader serves one page build: the file is read for the first
+// Loads button.png of the questionnaire folder into plates. One loader serves one page build: the file is read for the first
 // plate and the others share that picture, which is what reading it again would give.
 class PlateLoader {
 public:
+    explicit PlateLoader(const QuestionnaireFolder& folder) : folder_(folder) {}
     // Throws PictureError when the file is missing or holds no PNG picture.
     const QImage& picture();
     // The plate first takes the picture's own size W0 x H0, then rnd(W0 * scale) x
@@ -23,6 +26,7 @@ public:
     void load(Picture* plate, double scale);
 
 private:
+    const QuestionnaireFolder& folder_;
     QImage picture_;
 };
 

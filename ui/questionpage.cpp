@@ -12,6 +12,9 @@
 #include "plates.h"
 #include "textreader.h"
 
+#include <exception>
+#include <utility>
+
 namespace {
 
 constexpr unsigned ListColor = 3647090;
@@ -84,8 +87,26 @@ QWidget* TForm1::firstQuestionControl() const
 void TForm1::FormShow(QObject*)
 {
     Label5->show();
-    TextReader in("List.txt");
-    const std::uint8_t n = ReadCount(in);
+    // Read first, then built. A count that cannot be read leaves the page as it was; a question
+    // that cannot be read ends the page after the rows read before it.
+    folder_.finishInterruptedSave();
+    questList read;
+    std::size_t readWhole = 0;
+    std::exception_ptr failure;
+    {
+        TextReader in(folder_.listFile());
+        const std::uint8_t count = ReadCount(in);
+        ChangeEntries(read, [count](std::vector<quest>& questions) { questions.resize(count); });
+        try {
+            for (quest& question : read.questions) {
+                ReadQuest(in, question);
+                ++readWhole;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    const std::uint8_t n = read.n;
 
     // A rebuild used to throw the patient's answers away; when the list has not changed since
     // the last build, every list gets its answer back.
@@ -96,8 +117,7 @@ void TForm1::FormShow(QObject*)
 
     FreeQuestRows(QuestRows, RecommendImage);
     QuestRows.assign(n, QuestRow());
-    QuestData.questions.resize(n);
-    QuestData.n = n;
+    QuestData = std::move(read);
 
     ScaleX = 1;
     ScaleY = 1;
@@ -117,12 +137,11 @@ void TForm1::FormShow(QObject*)
     const int comboWidth = rnd(105 * s);
     const QColor comboColor = ColorFromNumber(ListColor);
 
-    PlateLoader plates;
+    PlateLoader plates(folder_);
     // The running top is 16 bits wide; a page taller than that is not supported.
     std::uint16_t top = static_cast<std::uint16_t>(rnd(20 * ScaleY));
-    for (int i = 0; i < n; ++i) {
-        quest& question = QuestData.questions[i];
-        ReadQuest(in, question);
+    for (int i = 0; i < static_cast<int>(readWhole); ++i) {
+        const quest& question = QuestData.questions[i];
 
         auto* label = new AutoLabel(page);
         QuestRows[i].Label = label;
@@ -182,7 +201,8 @@ void TForm1::FormShow(QObject*)
 
         top = static_cast<std::uint16_t>(label->y() + label->height() + 50);
     }
-    in.close();
+    if (failure)
+        std::rethrow_exception(failure);
 
     if (QuestData == previousQuestions) {
         for (std::size_t i = 0; i < QuestRows.size() && i < previousAnswers.size(); ++i) {

@@ -13,6 +13,8 @@
 #include "plates.h"
 #include "textreader.h"
 
+#include <QScopeGuard>
+
 void TForm1::CheckAnswer(QObject*)
 {
     const bool fromQuestions = TabSheet1->isAncestorOf(focusWidget());
@@ -26,17 +28,21 @@ void TForm1::CheckAnswer(QObject*)
 
 void TForm1::TabSheet2Show(QObject*)
 {
-    TextReader in("textsFile.txt");
-    const std::uint8_t count = ReadCount(in);
-    TextData.texts.resize(count);
-    TextData.n = count;
-
-    delete BackImage;
-    BackImage = nullptr;
-
-    for (tex& text : TextData.texts)
-        ReadTex(in, text, QuestData.n);
-    in.close();
+    // Read first, then shown. The texts are read over the last reading's, as the design reads
+    // them in place: a text kept from it keeps its codes when there are no questions. A reading
+    // that fails after the count leaves the page with no way back and the texts it showed.
+    folder_.finishInterruptedSave();
+    textList read = TextData;
+    {
+        TextReader in(folder_.textsFile());
+        const std::uint8_t count = ReadCount(in);
+        ChangeEntries(read, [count](std::vector<tex>& texts) { texts.resize(count); });
+        const auto keepRead = qScopeGuard([&read] { TextData = std::move(read); });
+        delete BackImage;
+        BackImage = nullptr;
+        for (tex& text : read.texts)
+            ReadTex(in, text, QuestData.n);
+    }
 
     ScrollBox2->resize(ScrollBox1->size());
     Notes->resize(ScrollBox2->width() - 40, Notes->height());
@@ -66,7 +72,7 @@ void TForm1::TabSheet2Show(QObject*)
     // One line more than the box shows, so that the last line never scrolls out of sight.
     Notes->resize(Notes->width(), (Notes->displayedLineCount() + 1) * Notes->displayedLineHeight());
 
-    PlateLoader plates;
+    PlateLoader plates(folder_);
     BuildCaptionedPlate(BackImage, ScrollBox2->content(), QStringLiteral("BackImage"),
                         ScrollBox2->width(), Notes->y() + Notes->height() + 20,
                         QStringLiteral("Назад"), ScaleX, plates,

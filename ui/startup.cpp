@@ -14,9 +14,10 @@ namespace {
 
 void CreateOwnedForms(Edition edition, const Screens& screens)
 {
-    Form2 = new TForm2(Form1, screens);
+    Form2 = new TForm2(Form1, Form1->folder(), screens);
     ConnectEditor(Form2, Form1);
-    Form3 = new TForm3(edition, Form1, screens);
+    Form3 = new TForm3(edition, Form1, Form1->folder(), screens);
+    Form1->setMenuWindows(Form2, Form3);
     Form1->activationWatcher()->addOwnWindow(Form2);
     Form1->activationWatcher()->addOwnWindow(Form3);
 }
@@ -87,9 +88,9 @@ void ConnectEditor(TForm2* editor, TForm1* mainWindow)
     });
 }
 
-void CreateForms(Edition edition, const Screens& screens)
+void CreateForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens)
 {
-    Form1 = new TForm1(edition, screens);
+    Form1 = new TForm1(edition, folder, screens);
     CreateOwnedForms(edition, screens);
 }
 
@@ -102,7 +103,8 @@ void ShowMainWindow()
 void StartForms(Edition edition)
 {
     const Screens& screens = Screens::system();
-    Form1 = new TForm1(edition, screens);
+    // The questionnaire's files lie in the folder the program was started in.
+    Form1 = new TForm1(edition, QuestionnaireFolder(), screens);
     new OwnedFormsAfterFirstPaint(edition, screens);
     ShowMainWindow();
 }

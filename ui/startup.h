@@ -2,14 +2,18 @@
 
 #include "forms.h"
 #include "kit/screens.h"
+#include "questionnairefolder.h"
 
-// The program's three windows are created in this order and live until DestroyForms; the main
-// window is scaled to the given screens, and every window is centred on them.
-void CreateForms(Edition edition, const Screens& screens = Screens::system());
+// The program's three windows are created in this order and live until DestroyForms; they read
+// and save the questionnaire's files in folder, the main window is scaled to the given screens,
+// and every window is centred on them.
+void CreateForms(Edition edition, const QuestionnaireFolder& folder,
+                 const Screens& screens = Screens::system());
 // Shows the main window, activates it and builds its question page a second time, as the
 // activation that follows the first showing does.
 void ShowMainWindow();
-// The program's start: the main window created and shown as CreateForms and ShowMainWindow do;
+// The program's start, in its current folder: the main window created and shown as CreateForms
+// and ShowMainWindow do;
 // the editor and the About window, hidden until the menu opens them, are created just after the
 // main window's first painting, so that it reaches the screen without waiting for them.
 void StartForms(Edition edition);

@@ -7,16 +7,19 @@
 
 QImage ReadPngPicture(const QString& fileName)
 {
+    // The messages name the file as the user knows it, without its folder.
     const QFileInfo info(fileName);
     if (!info.isFile())
-        throw PictureError(
-            QStringLiteral("Не удалось открыть файл рисунка \"%1\"").arg(fileName).toStdString());
+        throw PictureError(QStringLiteral("Не удалось открыть файл рисунка \"%1\"")
+                               .arg(info.fileName())
+                               .toStdString());
     QImageReader reader(fileName, "png");
     reader.setDecideFormatFromContent(true);
     QImage image;
     if (reader.format() != "png" || !reader.read(&image))
-        throw PictureError(
-            QStringLiteral("Файл \"%1\" не является рисунком PNG").arg(fileName).toStdString());
+        throw PictureError(QStringLiteral("Файл \"%1\" не является рисунком PNG")
+                               .arg(info.fileName())
+                               .toStdString());
     return image;
 }
 

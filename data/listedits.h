@@ -1,24 +1,37 @@
 #pragma once
 
-// The editor's in-memory lists kept in step with each other: every text holds one condition code
-// per question, in question order, and a code names an answer by its position. Whatever moves a
-// question or an answer moves the codes that refer to it, so that a save without edits shows
-// every text for the same answers as before.
+// The editor's edits of both lists, kept in step with each other: every text holds one condition
+// code per question, in question order, and a code names an answer by its position. Whatever
+// moves a question or an answer moves the codes that refer to it, so that a save without edits
+// shows every text for the same answers as before.
 
 #include "questionnaire.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // Empty, or its first character is code 0 or a blank; only the first character counts.
 bool IsBlank(const std::u16string& s);
 
-// Every text gets "Не важно" for a question appended after the first count questions.
-void AppendQuestionConditions(textList& texts, std::size_t count);
-// Removes every text's code for the question at position (a list too short to hold it is left).
-void RemoveQuestionConditions(textList& texts, std::size_t position);
-// Exchanges every text's codes for the questions at positions a and b of count questions.
-void SwapQuestionConditions(textList& texts, std::size_t a, std::size_t b, std::size_t count);
+// Appends a question whose text is a single blank (dropped when saving unless it is written over)
+// and that has no answers; every text gets "Не важно" for it. A list of 255 questions is full:
+// false, and nothing changes.
+bool AddQuestion(questList& quests, textList& texts);
+// Removes the question at position and every text's code for it (a code list too short to hold
+// one is left). Nothing happens for a position the list does not have.
+void DeleteQuestion(questList& quests, textList& texts, std::size_t position);
+// Exchanges the questions at positions a and b, and in every text their two codes; a code list
+// too short for them first gets "Не важно" for the questions it lacks. Nothing happens unless both
+// positions are in the list.
+void SwapQuestions(questList& quests, textList& texts, std::size_t a, std::size_t b);
+
+// Appends an empty text that asks for the first answer of every one of questionCount questions.
+// A list of 255 texts is full: false, and nothing changes.
+bool AddText(textList& texts, std::size_t questionCount);
+// Removes the text at position; nothing for a position the list does not have.
+void DeleteText(textList& texts, std::size_t position);
+
 // A list shorter than count gets "Не важно" for the questions it lacks; a longer one is kept.
 void ExtendConditions(TArrInt& codes, std::size_t count);
 // Every list exactly count codes long, the missing ones "Не важно".

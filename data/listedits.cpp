@@ -1,4 +1,4 @@
-#include "editorlists.h"
+#include "listedits.h"
 
 #include <algorithm>
 #include <utility>
@@ -53,28 +53,65 @@ bool IsBlank(const std::u16string& s)
     return s.empty() || s.front() == u'\0' || s.front() == u' ';
 }
 
-void AppendQuestionConditions(textList& texts, std::size_t count)
+bool AddQuestion(questList& quests, textList& texts)
 {
+    if (quests.questions.size() >= MaxEntries)
+        return false;
+    const std::size_t count = quests.questions.size();
     for (tex& t : texts.texts) {
+        // A list that lacks codes for earlier questions gets them first, so that the new code
+        // stands at the new question's position.
         t.answers.resize(count, DontCare);
         t.answers.push_back(DontCare);
     }
+    ChangeEntries(quests, [](std::vector<quest>& questions) {
+        questions.push_back(quest{u" ", {}});
+    });
+    return true;
 }
 
-void RemoveQuestionConditions(textList& texts, std::size_t position)
+void DeleteQuestion(questList& quests, textList& texts, std::size_t position)
 {
+    if (position >= quests.questions.size())
+        return;
+    ChangeEntries(quests, [position](std::vector<quest>& questions) {
+        questions.erase(questions.begin() + static_cast<std::ptrdiff_t>(position));
+    });
     for (tex& t : texts.texts) {
         if (position < t.answers.size())
             t.answers.erase(t.answers.begin() + static_cast<std::ptrdiff_t>(position));
     }
 }
 
-void SwapQuestionConditions(textList& texts, std::size_t a, std::size_t b, std::size_t count)
+void SwapQuestions(questList& quests, textList& texts, std::size_t a, std::size_t b)
 {
+    const std::size_t count = quests.questions.size();
+    if (a >= count || b >= count)
+        return;
+    std::swap(quests.questions[a], quests.questions[b]);
     for (tex& t : texts.texts) {
         ExtendConditions(t.answers, count);
         std::swap(t.answers[a], t.answers[b]);
     }
+}
+
+bool AddText(textList& texts, std::size_t questionCount)
+{
+    if (texts.texts.size() >= MaxEntries)
+        return false;
+    ChangeEntries(texts, [questionCount](std::vector<tex>& entries) {
+        entries.push_back(tex{u"", TArrInt(questionCount, 0)});
+    });
+    return true;
+}
+
+void DeleteText(textList& texts, std::size_t position)
+{
+    if (position >= texts.texts.size())
+        return;
+    ChangeEntries(texts, [position](std::vector<tex>& entries) {
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
+    });
 }
 
 void ExtendConditions(TArrInt& codes, std::size_t count)
@@ -148,15 +185,16 @@ QuestCleanup DropBlankQuestions(questList& quests, textList& texts)
             t.answers = std::move(codes);
         }
     }
-    quests.questions = std::move(remaining);
-    quests.n = static_cast<std::uint8_t>(quests.questions.size());
+    ChangeEntries(
+        quests, [&remaining](std::vector<quest>& questions) { questions = std::move(remaining); });
     return result;
 }
 
 std::size_t DropBlankTexts(textList& texts)
 {
-    const std::size_t before = texts.texts.size();
-    std::erase_if(texts.texts, [](const tex& t) { return IsBlank(t.text); });
-    texts.n = static_cast<std::uint8_t>(texts.texts.size());
-    return before - texts.texts.size();
+    std::size_t dropped = 0;
+    ChangeEntries(texts, [&dropped](std::vector<tex>& entries) {
+        dropped = std::erase_if(entries, [](const tex& t) { return IsBlank(t.text); });
+    });
+    return dropped;
 }
