@@ -96,7 +96,7 @@ void QuestionPage(benchmark::State& state)
         window.FormShow(&window);
         QApplication::processEvents();
     }
-    state.counters["rows"] = static_cast<double>(QuestRows.size());
+    state.counters["rows"] = static_cast<double>(window.QuestRows.size());
 }
 BENCHMARK(QuestionPage)->Unit(benchmark::kMillisecond);
 

@@ -110,14 +110,14 @@ template <typename T> int CountOn(const ScrollBox* box)
 inline QList<int> ChosenIndexes()
 {
     QList<int> chosen;
-    for (const QuestRow& row : QuestRows)
+    for (const QuestRow& row : Form1->QuestRows)
         chosen.append(row.Combo ? row.Combo->currentIndex() : -1);
     return chosen;
 }
 
 inline void Choose(const QList<int>& answers)
 {
-    QCOMPARE(static_cast<qsizetype>(QuestRows.size()), answers.size());
+    QCOMPARE(static_cast<qsizetype>(Form1->QuestRows.size()), answers.size());
     for (qsizetype i = 0; i < answers.size(); ++i)
-        QuestRows[i].Combo->setCurrentIndex(answers[i]);
+        Form1->QuestRows[i].Combo->setCurrentIndex(answers[i]);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The windows keep their records and generated controls in module-level variables that live as
-// long as the process; tests that start the windows again and again put them back as they are at
-// the program's start. The text files are read as UTF-8, the fixtures' character set.
+// The block editor keeps its records and generated controls in module-level variables that live as
+// long as the process (the questionnaire window holds its own, and each new window starts afresh);
+// tests that start the windows again and again put them back as they are at the program's start.
+// The text files are read as UTF-8, the fixtures' character set.
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -19,18 +20,6 @@ inline QuestionnaireFolder TestQuestionnaireFolder()
 
 inline void ResetProgramState()
 {
-    QuestData = {};
-    TextData = {};
-    QuestRows.clear();
-    RecommendImage = nullptr;
-    BackImage = nullptr;
-    ScaleX = 1;
-    ScaleY = 1;
-    SavedText.clear();
-    Age = 0;
-    Sex = 0;
-    IllnessDay = 0;
-
     EditQuests = {};
     EditTexts = {};
     EditedQuestion = 0;

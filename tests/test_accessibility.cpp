@@ -139,19 +139,20 @@ void TestAccessibility::questionPage()
     QVERIFY(Find(window, QAccessible::StaticText, QStringLiteral("Данные пациента")));
     QVERIFY(Find(window, QAccessible::StaticText, QStringLiteral("Symptra V1.1")));
 
-    QCOMPARE(static_cast<qsizetype>(QuestRows.size()), questions.size());
+    QCOMPARE(static_cast<qsizetype>(Form1->QuestRows.size()), questions.size());
     for (qsizetype i = 0; i < questions.size(); ++i) {
-        VerifyLabelledList(window, QuestRows[i].Combo, QuestRows[i].Label, questions[i],
+        VerifyLabelledList(window, Form1->QuestRows[i].Combo, Form1->QuestRows[i].Label,
+                           questions[i],
                            QStringLiteral("Вопрос %1 из %2").arg(i + 1).arg(questions.size()));
         // The list's value is its answer.
-        QCOMPARE(Of(QuestRows[i].Combo)->text(QAccessible::Value),
-                 QuestRows[i].Combo->currentText());
+        QCOMPARE(Of(Form1->QuestRows[i].Combo)->text(QAccessible::Value),
+                 Form1->QuestRows[i].Combo->currentText());
     }
 
     QAccessibleInterface* button =
         Find(window, QAccessible::Button, QStringLiteral("Рекомендации"));
     QVERIFY(button);
-    QCOMPARE(button->object(), RecommendImage);
+    QCOMPARE(button->object(), Form1->RecommendImage);
     QVERIFY(button->state().focusable);
     QVERIFY(button->actionInterface());
     QVERIFY(button->actionInterface()->actionNames().contains(
@@ -163,9 +164,11 @@ void TestAccessibility::recommendButtonPresses()
 {
     world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
     world_->start();
-    Of(RecommendImage)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Of(Form1->RecommendImage)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(Form1->PageControl1->activePageIndex(), 1);
-    Of(BackImage)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Of(Form1->BackImage)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(Form1->PageControl1->activePageIndex(), 0);
     QVERIFY(world_->boxes.errors.isEmpty());
 }
@@ -174,7 +177,7 @@ void TestAccessibility::resultsPage()
 {
     world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
     world_->start();
-    Form1->CheckAnswer(RecommendImage);
+    Form1->CheckAnswer(Form1->RecommendImage);
     QAccessibleInterface* window = Of(Form1);
     QAccessibleInterface* notes = Of(Form1->Notes);
     QVERIFY(Tree(window).contains(notes));
@@ -189,7 +192,7 @@ void TestAccessibility::resultsPage()
 
     QAccessibleInterface* back = Find(window, QAccessible::Button, QStringLiteral("Назад"));
     QVERIFY(back);
-    QCOMPARE(back->object(), BackImage);
+    QCOMPARE(back->object(), Form1->BackImage);
     QVERIFY(back->state().focusable);
 }
 
@@ -200,8 +203,8 @@ void TestAccessibility::resultsReadLineByLine()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     Choose({0, 1});
     // The keyboard way: Tab to the plate, Enter; the reading starts at the first recommendation.
-    RecommendImage->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(RecommendImage, Qt::Key_Return);
+    Form1->RecommendImage->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form1->RecommendImage, Qt::Key_Return);
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     QVERIFY(Form1->Notes->hasFocus());
     QAccessibleTextInterface* text = Of(Form1->Notes)->textInterface();

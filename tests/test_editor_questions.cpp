@@ -386,8 +386,8 @@ void TestEditorQuestions::leavingActivatesMainWindow()
     QVERIFY(!Form2->isVisible());
     QVERIFY(Form1->isEnabled());
     QTRY_VERIFY(Form1->isActiveWindow());
-    QTRY_COMPARE(QuestRows.size(), 1u);
-    QCOMPARE(QuestRows[0].Label->caption(), QStringLiteral("Есть ли сыпь?"));
+    QTRY_COMPARE(Form1->QuestRows.size(), 1u);
+    QCOMPARE(Form1->QuestRows[0].Label->caption(), QStringLiteral("Есть ли сыпь?"));
     QCOMPARE(world.boxes.errors, QStringList());
 }
 

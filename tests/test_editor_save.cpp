@@ -611,7 +611,7 @@ void TestEditorSave::closingShowsTheSavedQuestionsInTheMainWindow()
     EditorWorld world(false);
     world.seed("basic");
     world.startProgram();
-    QCOMPARE(QuestRows.size(), 3u);
+    QCOMPARE(Form1->QuestRows.size(), 3u);
 
     Form1->findChild<QAction*>(QStringLiteral("N1"))->trigger();
     QVERIFY(Form2->isVisible());
@@ -626,8 +626,8 @@ void TestEditorSave::closingShowsTheSavedQuestionsInTheMainWindow()
 
     QVERIFY(Form2->close());
     QVERIFY(Form1->isEnabled());
-    QTRY_COMPARE(QuestRows[0].Label->caption(), QStringLiteral("Какая температура?"));
-    QCOMPARE(QuestRows[0].Combo->count(), 2);
+    QTRY_COMPARE(Form1->QuestRows[0].Label->caption(), QStringLiteral("Какая температура?"));
+    QCOMPARE(Form1->QuestRows[0].Combo->count(), 2);
     QVERIFY(Form1->isActiveWindow());
     DestroyForms();
 }

@@ -232,20 +232,20 @@ void TestHostile::windowsSurvive()
 
     // The question page, built as the window is shown.
     if (!step("question page", pageError, [] { Form1->show(); })) {
-        QCOMPARE(QuestRows.size(), static_cast<std::size_t>(QuestData.n));
-        for (std::size_t i = 0; i < QuestRows.size(); ++i)
-            QCOMPARE(static_cast<std::size_t>(QuestRows[i].Combo->count()),
-                     QuestData.questions[i].answers.size());
-        QVERIFY(RecommendImage);
+        QCOMPARE(Form1->QuestRows.size(), static_cast<std::size_t>(Form1->QuestData.n));
+        for (std::size_t i = 0; i < Form1->QuestRows.size(); ++i)
+            QCOMPARE(static_cast<std::size_t>(Form1->QuestRows[i].Combo->count()),
+                     Form1->QuestData.questions[i].answers.size());
+        QVERIFY(Form1->RecommendImage);
     }
     if (QTest::currentTestFailed())
         return;
 
     // The results page, opened as a click on "Рекомендации" opens it.
     if (!step("results page", resultsError,
-              [] { RunGuarded([] { Form1->CheckAnswer(RecommendImage); }); })) {
+              [] { RunGuarded([] { Form1->CheckAnswer(Form1->RecommendImage); }); })) {
         QCOMPARE(Form1->PageControl1->currentIndex(), 1);
-        QVERIFY(BackImage);
+        QVERIFY(Form1->BackImage);
         QCOMPARE(Form1->Notes->lines().size() % 2, 0);
     }
     if (QTest::currentTestFailed())

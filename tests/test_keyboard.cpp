@@ -112,21 +112,22 @@ void TestKeyboard::tabVisitsEveryControlInOrder()
     start(QStringLiteral("lists/three.txt"), QStringLiteral("results/textsFile.txt"));
     // At start the window itself has the focus: nothing shows a focus mark.
     QCOMPARE(Focused(), Form1);
-    const QList<QWidget*> order{QuestRows[0].Combo, QuestRows[1].Combo, QuestRows[2].Combo,
-                                RecommendImage, QuestRows[0].Combo};
+    const QList<QWidget*> order{Form1->QuestRows[0].Combo, Form1->QuestRows[1].Combo,
+                                Form1->QuestRows[2].Combo, Form1->RecommendImage,
+                                Form1->QuestRows[0].Combo};
     for (QWidget* expected : order) {
         PressTab();
         QCOMPARE(Focused(), expected);
     }
     // Backwards from the first list to the plate.
     QTest::keyClick(Focused(), Qt::Key_Backtab);
-    QCOMPARE(Focused(), RecommendImage);
+    QCOMPARE(Focused(), Form1->RecommendImage);
 }
 
 void TestKeyboard::arrowsBrowseAClosedList()
 {
     start(QStringLiteral("lists/three.txt"));
-    PlainCombo* first = QuestRows[0].Combo;
+    PlainCombo* first = Form1->QuestRows[0].Combo;
     TabTo(first);
     QCOMPARE(first->currentIndex(), 2);
     QTest::keyClick(first, Qt::Key_Up);
@@ -138,14 +139,14 @@ void TestKeyboard::arrowsBrowseAClosedList()
     QCOMPARE(Focused(), first);
     // Tab goes on to the next question, not back to the first.
     PressTab();
-    QCOMPARE(Focused(), QuestRows[1].Combo);
+    QCOMPARE(Focused(), Form1->QuestRows[1].Combo);
     QCOMPARE(ChosenIndexes(), QList<int>({1, 1, 2}));
 }
 
 void TestKeyboard::pickInTheOpenListKeepsTheFocus()
 {
     start(QStringLiteral("lists/three.txt"));
-    PlainCombo* second = QuestRows[1].Combo;
+    PlainCombo* second = Form1->QuestRows[1].Combo;
     TabTo(second);
     QTest::keyClick(second, Qt::Key_Down, Qt::AltModifier);
     QTRY_VERIFY(second->view()->isVisible());
@@ -155,13 +156,13 @@ void TestKeyboard::pickInTheOpenListKeepsTheFocus()
     QCOMPARE(second->currentIndex(), 0);
     QTRY_COMPARE(Focused(), second);
     PressTab();
-    QCOMPARE(Focused(), QuestRows[2].Combo);
+    QCOMPARE(Focused(), Form1->QuestRows[2].Combo);
 }
 
 void TestKeyboard::mousePickStillTakesTheFocusAway()
 {
     start(QStringLiteral("lists/three.txt"));
-    PlainCombo* second = QuestRows[1].Combo;
+    PlainCombo* second = Form1->QuestRows[1].Combo;
     QTest::mouseClick(second, Qt::LeftButton);
     QTRY_VERIFY(second->view()->isVisible());
     QAbstractItemView* view = second->view();
@@ -178,16 +179,16 @@ void TestKeyboard::mousePickStillTakesTheFocusAway()
 void TestKeyboard::rebuildKeepsTheKeyboardPlace()
 {
     start(QStringLiteral("lists/three.txt"));
-    TabTo(QuestRows[1].Combo);
+    TabTo(Form1->QuestRows[1].Combo);
     QTest::keyClick(Focused(), Qt::Key_Up);
     // The patient comes back from the About window: the page is built anew.
-    const QPointer<PlainCombo> before = QuestRows[1].Combo;
+    const QPointer<PlainCombo> before = Form1->QuestRows[1].Combo;
     ProgramWorld::activate();
     QVERIFY(before.isNull());
-    QCOMPARE(Focused(), QuestRows[1].Combo);
+    QCOMPARE(Focused(), Form1->QuestRows[1].Combo);
     QCOMPARE(ChosenIndexes(), QList<int>({2, 0, 2}));
     PressTab();
-    QCOMPARE(Focused(), QuestRows[2].Combo);
+    QCOMPARE(Focused(), Form1->QuestRows[2].Combo);
 }
 
 void TestKeyboard::platePressedByKey_data()
@@ -204,13 +205,13 @@ void TestKeyboard::platePressedByKey()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     start(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
-    TabTo(RecommendImage);
-    QTest::keyClick(RecommendImage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    TabTo(Form1->RecommendImage);
+    QTest::keyClick(Form1->RecommendImage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     QVERIFY(Form1->Label5->isHidden());
     QCOMPARE(Focused(), Form1->Notes);
-    TabTo(BackImage);
-    QTest::keyClick(BackImage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    TabTo(Form1->BackImage);
+    QTest::keyClick(Form1->BackImage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QVERIFY(Form1->Label5->isVisible());
     QVERIFY(world_->boxes.errors.isEmpty());
@@ -219,11 +220,11 @@ void TestKeyboard::platePressedByKey()
 void TestKeyboard::clickLeavesTheFocusWhereItWas()
 {
     start(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
-    QCOMPARE(RecommendImage->focusPolicy(), Qt::TabFocus);
-    QTest::mouseClick(RecommendImage, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(Form1->RecommendImage->focusPolicy(), Qt::TabFocus);
+    QTest::mouseClick(Form1->RecommendImage, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     QCOMPARE(Focused(), Form1);
-    QTest::mouseClick(BackImage, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Form1->BackImage, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QCOMPARE(Focused(), Form1);
 }
@@ -243,13 +244,13 @@ void TestKeyboard::backKeysKeepTheAnswers()
     start(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
     Choose({0, 0});
     // On the question page the keys lead nowhere.
-    TabTo(QuestRows[1].Combo);
+    TabTo(Form1->QuestRows[1].Combo);
     QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QCOMPARE(ChosenIndexes(), QList<int>({0, 0}));
 
-    TabTo(RecommendImage);
-    QTest::keyClick(RecommendImage, Qt::Key_Return);
+    TabTo(Form1->RecommendImage);
+    QTest::keyClick(Form1->RecommendImage, Qt::Key_Return);
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     Form1->ScrollBox1->setVertPosition(40);
     QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -258,7 +259,7 @@ void TestKeyboard::backKeysKeepTheAnswers()
     QCOMPARE(Form1->ScrollBox1->vertPosition(), 0);
     QCOMPARE(ChosenIndexes(), QList<int>({0, 0}));
     // The patient is at the first question, where the page shows.
-    QCOMPARE(Focused(), QuestRows[0].Combo);
+    QCOMPARE(Focused(), Form1->QuestRows[0].Combo);
     QVERIFY(world_->boxes.errors.isEmpty());
 }
 
@@ -266,14 +267,14 @@ void TestKeyboard::caretShowsOnlyForTheKeyboard()
 {
     start(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
     Memo* notes = Form1->Notes;
-    QTest::mouseClick(RecommendImage, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Form1->RecommendImage, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(Focused(), notes);
     QVERIFY(!(notes->textInteractionFlags() & Qt::TextSelectableByKeyboard));
-    QTest::mouseClick(BackImage, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Form1->BackImage, Qt::LeftButton, {}, QPoint(3, 3));
 
-    TabTo(RecommendImage);
-    QTest::keyClick(RecommendImage, Qt::Key_Space);
+    TabTo(Form1->RecommendImage);
+    QTest::keyClick(Form1->RecommendImage, Qt::Key_Space);
     QCOMPARE(Focused(), notes);
     QVERIFY(notes->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QVERIFY(notes->cursorWidth() >= 2);
@@ -292,15 +293,16 @@ void TestKeyboard::caretShowsOnlyForTheKeyboard()
 void TestKeyboard::focusRingStandsOutFromThePlate()
 {
     start(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
-    TabTo(RecommendImage);
+    TabTo(Form1->RecommendImage);
     const QImage marked = Form1->grab().toImage();
     SetKeyboardInUse(false);
     const QImage plain = Form1->grab().toImage();
-    QCOMPARE(Focused(), RecommendImage);
+    QCOMPARE(Focused(), Form1->RecommendImage);
 
     // On every edge of the plate, at least 2 pixels deep, the mark differs from what the plate
     // shows there by a contrast of 3 or more.
-    const QRect plate(RecommendImage->mapTo(Form1, QPoint(0, 0)), RecommendImage->size());
+    const QRect plate(Form1->RecommendImage->mapTo(Form1, QPoint(0, 0)),
+                      Form1->RecommendImage->size());
     const QPoint middle = plate.center();
     struct Edge {
         QPoint first;
@@ -326,7 +328,7 @@ void TestKeyboard::mouseUserSeesNoRing()
     start(QStringLiteral("lists/three.txt"));
     const QImage before = Form1->grab().toImage();
     // A list clicked open and closed again keeps the focus, as the design's lists do.
-    PlainCombo* first = QuestRows[0].Combo;
+    PlainCombo* first = Form1->QuestRows[0].Combo;
     QTest::mouseClick(first, Qt::LeftButton);
     QTRY_VERIFY(first->view()->isVisible());
     first->hidePopup();
@@ -409,7 +411,7 @@ void TestKeyboard::aboutOpensAndClosesByKeys()
     start(QStringLiteral("lists/three.txt"));
     QFile::copy(QStringLiteral(SYMPTRA_FIXTURES "/about/six.txt"),
                 TestFile(QStringLiteral("about.txt")));
-    TabTo(QuestRows[2].Combo);
+    TabTo(Form1->QuestRows[2].Combo);
     // Alt+П opens "Программа", О chooses "О программе".
     QTest::sendKeyEvent(QTest::Click, Form1, Qt::Key(u'П'), QStringLiteral("п"), Qt::AltModifier);
     QTRY_VERIFY(Form1->N2->isVisible());
@@ -422,7 +424,7 @@ void TestKeyboard::aboutOpensAndClosesByKeys()
     QVERIFY(Form3->isHidden());
     // Back in the main window, rebuilt, the patient is where they were.
     QTRY_VERIFY(Form1->isActiveWindow());
-    QTRY_COMPARE(Focused(), QuestRows[2].Combo);
+    QTRY_COMPARE(Focused(), Form1->QuestRows[2].Combo);
     QVERIFY(world_->boxes.errors.isEmpty());
 }
 

@@ -54,11 +54,11 @@ void VerifyQuestionPage(double s)
     const int plateLeft = Form1->ScrollBox1->width() - plateWidth - 17;
     const int comboWidth = rnd(105 * s);
     int top = rnd(20 * s);
-    QCOMPARE(static_cast<int>(QuestRows.size()), static_cast<int>(QuestData.n));
-    for (int i = 0; i < static_cast<int>(QuestRows.size()); ++i) {
-        const QuestRow& row = QuestRows[i];
+    QCOMPARE(static_cast<int>(Form1->QuestRows.size()), static_cast<int>(Form1->QuestData.n));
+    for (int i = 0; i < static_cast<int>(Form1->QuestRows.size()); ++i) {
+        const QuestRow& row = Form1->QuestRows[i];
         QVERIFY(row.Label && row.Combo && row.Image);
-        const QString text = QString::fromStdU16String(QuestData.questions[i].text);
+        const QString text = QString::fromStdU16String(Form1->QuestData.questions[i].text);
         QCOMPARE(row.Label->caption(), text);
         QCOMPARE(FontPoints(row.Label->font()), rnd(11 * s));
         QCOMPARE(row.Label->pos(), QPoint(Form1->Label1->x(), top));
@@ -75,7 +75,8 @@ void VerifyQuestionPage(double s)
                                               rnd((plateHeight - comboHeight) / 2.0) + plateTop - 3,
                                               comboWidth, comboHeight));
         QCOMPARE(row.Combo->color(), QColor(114, 166, 55));
-        QCOMPARE(row.Combo->count(), static_cast<int>(QuestData.questions[i].answers.size()));
+        QCOMPARE(row.Combo->count(),
+                 static_cast<int>(Form1->QuestData.questions[i].answers.size()));
         for (QObject* control : {static_cast<QObject*>(row.Label), static_cast<QObject*>(row.Image),
                                  static_cast<QObject*>(row.Combo)})
             QCOMPARE(control->property("tag").toInt(), i);
@@ -83,20 +84,22 @@ void VerifyQuestionPage(double s)
     }
     // The closing plate carries its caption; both stand where a plate and a label of their own
     // would.
-    QVERIFY(RecommendImage);
-    QCOMPARE(RecommendImage->plateGeometry(), QRect(plateLeft, top, plateWidth, plateHeight));
-    QCOMPARE(RecommendImage->geometry(), RecommendImage->plateGeometry());
-    QVERIFY(RecommendImage->hasImage());
-    QCOMPARE(RecommendImage->text(), QStringLiteral("Рекомендации"));
-    QCOMPARE(FontPoints(RecommendImage->font()), rnd(12 * s));
-    const QRect caption = RecommendImage->captionGeometry();
-    QCOMPARE(caption.size(), OneLineSize(RecommendImage->font(), QStringLiteral("Рекомендации")));
+    QVERIFY(Form1->RecommendImage);
+    QCOMPARE(Form1->RecommendImage->plateGeometry(),
+             QRect(plateLeft, top, plateWidth, plateHeight));
+    QCOMPARE(Form1->RecommendImage->geometry(), Form1->RecommendImage->plateGeometry());
+    QVERIFY(Form1->RecommendImage->hasImage());
+    QCOMPARE(Form1->RecommendImage->text(), QStringLiteral("Рекомендации"));
+    QCOMPARE(FontPoints(Form1->RecommendImage->font()), rnd(12 * s));
+    const QRect caption = Form1->RecommendImage->captionGeometry();
+    QCOMPARE(caption.size(),
+             OneLineSize(Form1->RecommendImage->font(), QStringLiteral("Рекомендации")));
     QCOMPARE(caption.topLeft(), QPoint(rnd((plateWidth - caption.width()) / 2.0) + plateLeft - 2,
                                        rnd((plateHeight - caption.height()) / 2.0) + top - 3));
     // One set of controls: the build before this one left nothing behind.
-    QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()));
-    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()));
-    QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), static_cast<int>(QuestRows.size()));
+    QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), static_cast<int>(Form1->QuestRows.size()));
+    QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), static_cast<int>(Form1->QuestRows.size()));
+    QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), static_cast<int>(Form1->QuestRows.size()));
     QCOMPARE(CountOn<Plate>(Form1->ScrollBox1), 1);
 }
 
@@ -109,7 +112,7 @@ QString Shown(QString caption)
 QList<int> LastAnswers()
 {
     QList<int> last;
-    for (const QuestRow& row : QuestRows)
+    for (const QuestRow& row : Form1->QuestRows)
         last.append(row.Combo->count() - 1);
     return last;
 }
@@ -258,7 +261,7 @@ void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
     world_->seed(QStringLiteral("lists/three.txt"));
     CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
     Form1->show();
-    const QPointer<PlainCombo> firstBuild = QuestRows[0].Combo;
+    const QPointer<PlainCombo> firstBuild = Form1->QuestRows[0].Combo;
     ShowMainWindow();
     QVERIFY(firstBuild.isNull());
     VerifyQuestionPage(1);
@@ -273,12 +276,12 @@ void TestMainWindow::oneLineQuestionFollowsTheWorkedExample()
 {
     world_->seed(QStringLiteral("lists/one.txt"));
     world_->start();
-    const QuestRow& row = QuestRows.at(0);
+    const QuestRow& row = Form1->QuestRows.at(0);
     QCOMPARE(row.Label->geometry(), QRect(32, 20, 660, 18));
     QCOMPARE(row.Image->geometry(), QRect(700, 11, 124, 40));
     QCOMPARE(row.Combo->x(), 708);
     QCOMPARE(row.Combo->width(), 105);
-    QCOMPARE(RecommendImage->geometry(), QRect(700, 88, 124, 40));
+    QCOMPARE(Form1->RecommendImage->geometry(), QRect(700, 88, 124, 40));
 }
 
 void TestMainWindow::rowsFollowTheLayoutRules_data()
@@ -309,20 +312,20 @@ void TestMainWindow::rowsFollowTheLayoutRules()
     QVERIFY(world_->boxes.errors.isEmpty());
     VerifyQuestionPage(1);
     if (firstAnswers.isEmpty()) {
-        QVERIFY(QuestRows.empty());
+        QVERIFY(Form1->QuestRows.empty());
         return;
     }
-    PlainCombo* first = QuestRows[0].Combo;
+    PlainCombo* first = Form1->QuestRows[0].Combo;
     QStringList items;
     for (int i = 0; i < first->count(); ++i)
         items.append(first->itemText(i));
     QCOMPARE(items, firstAnswers);
     QCOMPARE(first->currentIndex(), firstAnswers.size() - 1);
-    const int oneLine = OneLineHeight(QuestRows[0].Label->font());
+    const int oneLine = OneLineHeight(Form1->QuestRows[0].Label->font());
     if (firstWraps)
-        QVERIFY(QuestRows[0].Label->height() >= 2 * oneLine);
+        QVERIFY(Form1->QuestRows[0].Label->height() >= 2 * oneLine);
     else
-        QCOMPARE(QuestRows[0].Label->height(), oneLine);
+        QCOMPARE(Form1->QuestRows[0].Label->height(), oneLine);
 }
 
 void TestMainWindow::smallScreenScalesTheWindowOnce_data()
@@ -346,8 +349,8 @@ void TestMainWindow::smallScreenScalesTheWindowOnce()
     CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QCOMPARE(ScaleX, f);
-    QCOMPARE(ScaleY, f);
+    QCOMPARE(Form1->ScaleX, f);
+    QCOMPARE(Form1->ScaleY, f);
 
     // The outer size before scaling: the design client area with menu bar and frame around it.
     const QSize around = Form1->frameGeometry().size() - Form1->centralWidget()->size();
@@ -383,7 +386,7 @@ void TestMainWindow::smallScreenScalesTheWindowOnce()
     VerifyQuestionPage(f);
 
     ProgramWorld::activate();
-    QCOMPARE(ScaleX, 1.0);
+    QCOMPARE(Form1->ScaleX, 1.0);
     VerifyQuestionPage(1);
     QCOMPARE(Form1->frameGeometry().size(), outer);
     ProgramWorld::activate();
@@ -443,7 +446,7 @@ void TestMainWindow::questionLabelFitsTheWidthItKeeps()
     const int firstWidth = Form1->Label3->x() + Form1->Label3->width() - Form1->Label1->x();
     const int keptWidth = Form1->ScrollBox1->width() - 124 - 17 - 40;
     QVERIFY(keptWidth < firstWidth);
-    const QFontMetrics metrics(QuestRows[0].Label->font());
+    const QFontMetrics metrics(Form1->QuestRows[0].Label->font());
     QString question = QStringLiteral("Есть ли у вас");
     while (metrics.horizontalAdvance(question) <= keptWidth)
         question += QStringLiteral(" а");
@@ -454,10 +457,10 @@ void TestMainWindow::questionLabelFitsTheWidthItKeeps()
     list.close();
 
     ProgramWorld::activate();
-    QCOMPARE(QuestRows[0].Label->width(), keptWidth);
+    QCOMPARE(Form1->QuestRows[0].Label->width(), keptWidth);
     // Two lines of the one-line height 18.
-    QCOMPARE(QuestRows[0].Label->height(), 2 * 18);
-    QCOMPARE(RecommendImage->y(), 20 + 2 * 18 + 50);
+    QCOMPARE(Form1->QuestRows[0].Label->height(), 2 * 18);
+    QCOMPARE(Form1->RecommendImage->y(), 20 + 2 * 18 + 50);
 }
 
 void TestMainWindow::windowShowsWhenTheFirstBuildFails()
@@ -466,8 +469,8 @@ void TestMainWindow::windowShowsWhenTheFirstBuildFails()
     QVERIFY(Form1->isVisible());
     QCOMPARE(world_->boxes.errors,
              QStringList({QStringLiteral("File not found."), QStringLiteral("File not found.")}));
-    QVERIFY(QuestRows.empty());
-    QVERIFY(!RecommendImage);
+    QVERIFY(Form1->QuestRows.empty());
+    QVERIFY(!Form1->RecommendImage);
     QVERIFY(Form1->Label5->isVisible());
 }
 
@@ -477,12 +480,13 @@ namespace {
 // plate, and its list when the row was finished; nothing after it exists.
 void VerifyPageEndsInFirstRow(bool rowFinished)
 {
-    QCOMPARE(static_cast<int>(QuestRows.size()), 3);
-    QVERIFY(QuestRows[0].Label && QuestRows[0].Image);
-    QCOMPARE(QuestRows[0].Combo != nullptr, rowFinished);
+    QCOMPARE(static_cast<int>(Form1->QuestRows.size()), 3);
+    QVERIFY(Form1->QuestRows[0].Label && Form1->QuestRows[0].Image);
+    QCOMPARE(Form1->QuestRows[0].Combo != nullptr, rowFinished);
     for (int i = 1; i < 3; ++i)
-        QVERIFY(!QuestRows[i].Label && !QuestRows[i].Image && !QuestRows[i].Combo);
-    QVERIFY(!RecommendImage);
+        QVERIFY(!Form1->QuestRows[i].Label && !Form1->QuestRows[i].Image &&
+                !Form1->QuestRows[i].Combo);
+    QVERIFY(!Form1->RecommendImage);
     QCOMPARE(CountOn<AutoLabel>(Form1->ScrollBox1), 1);
     QCOMPARE(CountOn<Picture>(Form1->ScrollBox1), 1);
     QCOMPARE(CountOn<PlainCombo>(Form1->ScrollBox1), rowFinished ? 1 : 0);
@@ -517,9 +521,9 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
     world_->start();
     QVERIFY(world_->boxes.errors.isEmpty());
     QList<QPointer<QWidget>> previous;
-    for (const QuestRow& row : QuestRows)
+    for (const QuestRow& row : Form1->QuestRows)
         previous << row.Label << row.Image << row.Combo;
-    previous << RecommendImage;
+    previous << Form1->RecommendImage;
     Form1->Label5->hide();
 
     if (failure == QLatin1String("no list"))
@@ -541,7 +545,7 @@ void TestMainWindow::failedBuildKeepsWhatWasBuilt()
     } else {
         // The first row got its label and an empty plate; nothing after them exists.
         VerifyPageEndsInFirstRow(false);
-        QVERIFY(!QuestRows[0].Image->hasImage());
+        QVERIFY(!Form1->QuestRows[0].Image->hasImage());
     }
 
     // With the files mended the next build replaces exactly what exists.
@@ -567,9 +571,9 @@ void TestMainWindow::questionThatCannotBeReadEndsThePage()
     const QString tooMany = QStringLiteral("Строка делится больше чем на 255 частей.");
     QCOMPARE(world_->boxes.errors, (QStringList{tooMany, tooMany}));
     VerifyPageEndsInFirstRow(true);
-    QCOMPARE(QuestRows[0].Label->caption(), QStringLiteral("Первый"));
-    QCOMPARE(QuestRows[0].Combo->count(), 2);
-    QCOMPARE(QuestData.n, 3);
+    QCOMPARE(Form1->QuestRows[0].Label->caption(), QStringLiteral("Первый"));
+    QCOMPARE(Form1->QuestRows[0].Combo->count(), 2);
+    QCOMPARE(Form1->QuestData.n, 3);
 }
 
 void TestMainWindow::rebuildKeepsAnswersOfAnUnchangedList_data()
@@ -609,18 +613,18 @@ void TestMainWindow::reloadResetsThePage()
     world_->seed(QStringLiteral("lists/none.txt"));
     WriteLongList(questions);
     world_->start();
-    QCOMPARE(static_cast<int>(QuestRows.size()), questions);
+    QCOMPARE(static_cast<int>(Form1->QuestRows.size()), questions);
     QList<int> first;
     for (int i = 0; i < questions; ++i)
         first << 0;
     Choose(first);
     Form1->ScrollBox1->setVertPosition(300);
     QCOMPARE(Form1->ScrollBox1->vertPosition(), questions ? 300 : 0);
-    Form1->CheckAnswer(RecommendImage);
+    Form1->CheckAnswer(Form1->RecommendImage);
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     QVERIFY(Form1->Label5->isHidden());
 
-    QPointer<PlainCombo> kept = questions ? QuestRows[0].Combo : nullptr;
+    QPointer<PlainCombo> kept = questions ? Form1->QuestRows[0].Combo : nullptr;
     Form1->N3->trigger();
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QCOMPARE(Form1->ScrollBox1->vertPosition(), 0);
@@ -628,7 +632,7 @@ void TestMainWindow::reloadResetsThePage()
     QCOMPARE(ChosenIndexes(), LastAnswers());
     // Nothing is rebuilt.
     if (questions)
-        QCOMPARE(QuestRows[0].Combo, kept.data());
+        QCOMPARE(Form1->QuestRows[0].Combo, kept.data());
     // The reset answers stay reset when the unchanged list is built again.
     ProgramWorld::activate();
     QCOMPARE(ChosenIndexes(), LastAnswers());
@@ -639,7 +643,7 @@ void TestMainWindow::control0TakesTheFocusAway()
     world_->seed(QStringLiteral("lists/three.txt"));
     world_->start();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    PlainCombo* combo = QuestRows[1].Combo;
+    PlainCombo* combo = Form1->QuestRows[1].Combo;
     combo->setFocus();
     QVERIFY(combo->hasFocus());
     // The user picking an answer ends with the focus off the list.
@@ -657,7 +661,7 @@ void TestMainWindow::control0LeavesAnotherActiveWindowAlone()
     world_->seed(QStringLiteral("lists/three.txt"));
     world_->start();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    PlainCombo* combo = QuestRows[1].Combo;
+    PlainCombo* combo = Form1->QuestRows[1].Combo;
     combo->setFocus();
 
     QLineEdit other;

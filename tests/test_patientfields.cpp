@@ -58,11 +58,11 @@ void TestPatientFields::focusRunsTheHandlers()
     QFocusEvent focusIn(QEvent::FocusIn);
     QApplication::sendEvent(form_->adge, &focusIn);
     QCOMPARE(form_->adge->text(), QString());
-    QCOMPARE(SavedText, QStringLiteral("{число}"));
+    QCOMPARE(form_->SavedText, QStringLiteral("{число}"));
     form_->adge->setText(QStringLiteral("45"));
     QFocusEvent focusOut(QEvent::FocusOut);
     QApplication::sendEvent(form_->adge, &focusOut);
-    QCOMPARE(Age, std::uint8_t{45});
+    QCOMPARE(form_->Age, std::uint8_t{45});
 }
 
 void TestPatientFields::enterAndExit_data()
@@ -140,13 +140,13 @@ void TestPatientFields::enterAndExit()
     edit->setText(before);
     form_->mailEnter(edit);
     QCOMPARE(edit->text(), QString());
-    QCOMPARE(SavedText, before);
+    QCOMPARE(form_->SavedText, before);
     edit->setText(typed);
     form_->mailExit(edit);
     QCOMPARE(edit->text(), after);
-    QCOMPARE(int(Age), age);
-    QCOMPARE(int(IllnessDay), day);
-    QCOMPARE(int(Sex), sex);
+    QCOMPARE(int(form_->Age), age);
+    QCOMPARE(int(form_->IllnessDay), day);
+    QCOMPARE(int(form_->Sex), sex);
 }
 
 QTEST_MAIN(TestPatientFields)

@@ -218,7 +218,7 @@ void TestPrinting::showResults(const QList<int>& answers)
     world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
     world_->start();
     Choose(answers);
-    QTest::mouseClick(RecommendImage, Qt::LeftButton);
+    QTest::mouseClick(Form1->RecommendImage, Qt::LeftButton);
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
 }
 
@@ -253,11 +253,11 @@ void TestPrinting::commandsFollowTheResultsPage()
         return QList<bool>{Form1->PrintItem->isEnabled(), Form1->SavePdfItem->isEnabled()};
     };
     QCOMPARE(enabled(), (QList<bool>{false, false}));
-    QTest::mouseClick(RecommendImage, Qt::LeftButton);
+    QTest::mouseClick(Form1->RecommendImage, Qt::LeftButton);
     QCOMPARE(enabled(), (QList<bool>{true, true}));
-    QTest::mouseClick(BackImage, Qt::LeftButton);
+    QTest::mouseClick(Form1->BackImage, Qt::LeftButton);
     QCOMPARE(enabled(), (QList<bool>{false, false}));
-    QTest::mouseClick(RecommendImage, Qt::LeftButton);
+    QTest::mouseClick(Form1->RecommendImage, Qt::LeftButton);
     Form1->N3->trigger();
     QCOMPARE(enabled(), (QList<bool>{false, false}));
     QVERIFY(world_->boxes.errors.isEmpty());

@@ -14,7 +14,7 @@ namespace {
 
 void ShowResults()
 {
-    QTest::mouseClick(RecommendImage, Qt::LeftButton);
+    QTest::mouseClick(Form1->RecommendImage, Qt::LeftButton);
 }
 
 // Checks the box's height and the back plate with its caption below it.
@@ -25,16 +25,16 @@ void VerifyResultsLayout()
     QCOMPARE(Form1->ScrollBox2->size(), Form1->ScrollBox1->size());
     QCOMPARE(notes->width(), Form1->ScrollBox2->width() - 40);
     QCOMPARE(notes->height(), (notes->displayedLineCount() + 1) * notes->displayedLineHeight());
-    QVERIFY(BackImage);
+    QVERIFY(Form1->BackImage);
     const QRect plate(Form1->ScrollBox2->width() - 124 - 17, 16 + notes->height() + 20, 124, 40);
-    QCOMPARE(BackImage->plateGeometry(), plate);
-    QCOMPARE(BackImage->geometry(), plate);
-    QVERIFY(BackImage->hasImage());
-    QCOMPARE(BackImage->text(), QStringLiteral("Назад"));
-    QCOMPARE(FontPoints(BackImage->font()), 12);
-    const QRect caption = BackImage->captionGeometry();
+    QCOMPARE(Form1->BackImage->plateGeometry(), plate);
+    QCOMPARE(Form1->BackImage->geometry(), plate);
+    QVERIFY(Form1->BackImage->hasImage());
+    QCOMPARE(Form1->BackImage->text(), QStringLiteral("Назад"));
+    QCOMPARE(FontPoints(Form1->BackImage->font()), 12);
+    const QRect caption = Form1->BackImage->captionGeometry();
     AutoLabel label(nullptr, QStringLiteral("Назад"));
-    label.setFont(BackImage->font());
+    label.setFont(Form1->BackImage->font());
     QCOMPARE(caption.size(), label.size());
     QCOMPARE(caption.topLeft(), QPoint(rnd((124 - caption.width()) / 2.0) + plate.left() - 2,
                                        rnd((40 - caption.height()) / 2.0) + plate.top() - 3));
@@ -149,8 +149,8 @@ void TestResultsPage::notesHeightFollowsTheDesign()
     ShowResults();
     QVERIFY(world_->boxes.errors.isEmpty());
     QCOMPARE(Form1->Notes->height(), height);
-    QVERIFY(BackImage);
-    QCOMPARE(BackImage->y(), plateTop);
+    QVERIFY(Form1->BackImage);
+    QCOMPARE(Form1->BackImage->y(), plateTop);
 }
 
 void TestResultsPage::backKeepsTheAnswers()
@@ -160,15 +160,15 @@ void TestResultsPage::backKeepsTheAnswers()
     Choose({0, 0});
     ShowResults();
     // A click on the caption.
-    QTest::mouseClick(BackImage, Qt::LeftButton, {},
-                      BackImage->captionGeometry().center() - BackImage->pos());
+    QTest::mouseClick(Form1->BackImage, Qt::LeftButton, {},
+                      Form1->BackImage->captionGeometry().center() - Form1->BackImage->pos());
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QVERIFY(Form1->Label5->isVisible());
     QCOMPARE(Form1->ScrollBox1->vertPosition(), 0);
     QCOMPARE(ChosenIndexes(), QList<int>({0, 0}));
     // The plate works as its caption does.
     ShowResults();
-    QTest::mouseClick(BackImage, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Form1->BackImage, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 0);
     QVERIFY(world_->boxes.errors.isEmpty());
 }
@@ -180,7 +180,7 @@ void TestResultsPage::showingTwiceGivesOneBackPlate()
     Choose({0, 1});
     ShowResults();
     const QStringList first = Form1->Notes->lines();
-    Form1->GoBackDown(BackImage);
+    Form1->GoBackDown(Form1->BackImage);
     ShowResults();
     QCOMPARE(Form1->Notes->lines(), first);
     VerifyResultsLayout();
@@ -197,7 +197,7 @@ void TestResultsPage::missingTextsAtFirstVisit()
     QVERIFY(Form1->Label5->isHidden());
     QVERIFY(Form1->Notes->lines().isEmpty());
     QCOMPARE(Form1->Notes->geometry(), QRect(28, 16, 787, 169));
-    QVERIFY(!BackImage);
+    QVERIFY(!Form1->BackImage);
 
     // A later visit with the file back shows it; a visit without it keeps that page.
     Form1->N3->trigger();
@@ -205,7 +205,7 @@ void TestResultsPage::missingTextsAtFirstVisit()
     ShowResults();
     const QStringList shown = Form1->Notes->lines();
     QCOMPARE(shown, QStringList({ResultsTexts[0], QString()}));
-    Form1->GoBackDown(BackImage);
+    Form1->GoBackDown(Form1->BackImage);
     RemoveFile(QStringLiteral("textsFile.txt"));
     ShowResults();
     QCOMPARE(Form1->Notes->lines(), shown);
@@ -223,10 +223,10 @@ void TestResultsPage::missingPictureLeavesNoWayBack()
     QCOMPARE(Form1->Notes->lines(),
              QStringList({ResultsTexts[0], QString(), ResultsTexts[3], QString()}));
     // An empty plate without a caption: nothing to click, nothing the Tab key stops at.
-    QVERIFY(BackImage && !BackImage->hasImage());
-    QVERIFY(BackImage->text().isEmpty());
-    QCOMPARE(BackImage->focusPolicy(), Qt::NoFocus);
-    QTest::mouseClick(BackImage, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(Form1->BackImage && !Form1->BackImage->hasImage());
+    QVERIFY(Form1->BackImage->text().isEmpty());
+    QCOMPARE(Form1->BackImage->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(Form1->BackImage, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
     QVERIFY(Form1->Label5->isHidden());
 

@@ -23,20 +23,6 @@
 #include <QShortcut>
 #include <QShowEvent>
 
-questList QuestData;
-textList TextData;
-QTab QuestRows;
-Plate* RecommendImage = nullptr;
-Plate* BackImage = nullptr;
-double ScaleX = 1;
-double ScaleY = 1;
-bool FirstShow = false;
-
-QString SavedText;
-std::uint8_t Age = 0;
-char16_t Sex = 0;
-std::uint8_t IllnessDay = 0;
-
 namespace {
 
 constexpr int ClientWidth = 850;
@@ -104,14 +90,6 @@ TForm1::TForm1(Edition edition, const QuestionnaireFolder& folder, const Screens
     // the first question.
     setFocus(Qt::OtherFocusReason);
     RunGuarded([this] { FormCreate(this); });
-}
-
-TForm1::~TForm1()
-{
-    // The generated controls die with their scroll boxes; forget them.
-    QuestRows.clear();
-    RecommendImage = nullptr;
-    BackImage = nullptr;
 }
 
 void TForm1::createControls()

@@ -45,22 +45,6 @@ public:
     using std::vector<QuestRow>::vector;
 };
 
-extern questList QuestData;
-extern textList TextData;
-extern QTab QuestRows;
-// The buttons that lead from one page to the other, each a plate with its caption on it.
-extern Plate* RecommendImage;
-extern Plate* BackImage;
-extern double ScaleX;
-extern double ScaleY;
-extern bool FirstShow;
-
-// The hidden patient-data fields keep what they accept here; nothing reads it yet.
-extern QString SavedText;
-extern std::uint8_t Age;
-extern char16_t Sex;
-extern std::uint8_t IllnessDay;
-
 // Destroys the controls of a build that exist (a failed build leaves some out) and forgets them.
 void FreeQuestRows(QTab& rows, Plate*& plate);
 // The answer each row's list shows, -1 where a failed build made no list.
@@ -74,7 +58,6 @@ public:
     // given screens.
     TForm1(Edition edition, const QuestionnaireFolder& folder,
            const Screens& screens = Screens::system(), QWidget* parent = nullptr);
-    ~TForm1() override;
 
     void FormCreate(QObject* sender);
     // The show and the activation handler: builds the question page from List.txt.
@@ -114,6 +97,24 @@ public:
     ActivationWatcher* activationWatcher() const { return watcher_; }
     Edition edition() const { return edition_; }
     const QuestionnaireFolder& folder() const { return folder_; }
+
+    // The questionnaire as last read and the rows of the question page built from it; the pages
+    // of this window read and rebuild them, tests read them as the window keeps them.
+    questList QuestData;
+    textList TextData;
+    QTab QuestRows;
+    // The buttons that lead from one page to the other, each a plate with its caption on it.
+    Plate* RecommendImage = nullptr;
+    Plate* BackImage = nullptr;
+    double ScaleX = 1;
+    double ScaleY = 1;
+    bool FirstShow = false;
+
+    // The hidden patient-data fields keep what they accept here; nothing reads it yet.
+    QString SavedText;
+    std::uint8_t Age = 0;
+    char16_t Sex = 0;
+    std::uint8_t IllnessDay = 0;
 
     // The controls of the window description, under the names it gives them.
     Picture* Image1 = nullptr;

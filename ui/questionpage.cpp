@@ -51,24 +51,24 @@ namespace {
 
 // The control of the page that had the keyboard focus: the list of a row, or the closing plate
 // (given as the number of rows).
-int FocusedPlace(const QWidget* focused)
+int FocusedPlace(const QWidget* focused, const QTab& rows, const Plate* plate)
 {
     if (!focused)
         return -1;
-    for (std::size_t i = 0; i < QuestRows.size(); ++i) {
-        if (QuestRows[i].Combo == focused)
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Combo == focused)
             return static_cast<int>(i);
     }
-    return focused == RecommendImage ? static_cast<int>(QuestRows.size()) : -1;
+    return focused == plate ? static_cast<int>(rows.size()) : -1;
 }
 
-QWidget* ControlAt(int place)
+QWidget* ControlAt(int place, const QTab& rows, Plate* plate)
 {
     if (place < 0)
         return nullptr;
-    if (static_cast<std::size_t>(place) < QuestRows.size())
-        return QuestRows[place].Combo;
-    return RecommendImage;
+    if (static_cast<std::size_t>(place) < rows.size())
+        return rows[place].Combo;
+    return plate;
 }
 
 } // namespace
@@ -113,7 +113,7 @@ void TForm1::FormShow(QObject*)
     const questList previousQuestions = QuestData;
     const TArrInt previousAnswers = ChosenAnswers(QuestRows);
     // A patient working with the keyboard stays on the list they were at.
-    const int focusedPlace = FocusedPlace(focusWidget());
+    const int focusedPlace = FocusedPlace(focusWidget(), QuestRows, RecommendImage);
 
     FreeQuestRows(QuestRows, RecommendImage);
     QuestRows.assign(n, QuestRow());
@@ -215,6 +215,6 @@ void TForm1::FormShow(QObject*)
                         top, QStringLiteral("Рекомендации"), s, plates,
                         [this] { RunGuarded([this] { CheckAnswer(RecommendImage); }); });
     ScrollBox1->updateRange();
-    if (QWidget* control = ControlAt(focusedPlace))
+    if (QWidget* control = ControlAt(focusedPlace, QuestRows, RecommendImage))
         control->setFocus(Qt::OtherFocusReason);
 }

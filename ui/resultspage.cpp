@@ -37,7 +37,7 @@ void TForm1::TabSheet2Show(QObject*)
         TextReader in(folder_.textsFile());
         const std::uint8_t count = ReadCount(in);
         ChangeEntries(read, [count](std::vector<tex>& texts) { texts.resize(count); });
-        const auto keepRead = qScopeGuard([&read] { TextData = std::move(read); });
+        const auto keepRead = qScopeGuard([this, &read] { TextData = std::move(read); });
         delete BackImage;
         BackImage = nullptr;
         for (tex& text : read.texts)
