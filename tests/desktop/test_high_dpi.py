@@ -2,8 +2,9 @@
 """The user edition under Wine at 96 and at 144 dots per inch (the prefix's LogPixels): at 144 the
 main window's client area is the design's 850 x 970 times 1.5 below its menu bar, and its answer
 lists, plates and the letters of its labels stand and measure 1.5 times what they do at 96, within
-a pixel (what does not yet is marked as an expected failure, with its figures). The screen is large enough for the whole window at 144: the program does not shrink it
-on screens 1792 pixels wide or wider."""
+a pixel, and so do the rows of the question page and the bold title. The screen is large enough
+for the whole window at 144: the program does not shrink it on screens 1792 pixels wide or
+wider."""
 
 import unittest
 
@@ -70,12 +71,6 @@ class HighDpiUnderWine(unittest.TestCase):
         within_a_pixel(self, [self.normal["question letters"]], [self.high["question letters"]],
                        "letters of a question")
 
-    # Not so under Wine: the labels step their lines by the font's cell height as Qt measures
-    # it, and at 144 that comes out 22 pixels, not 27 (18 at 96), though the letters themselves
-    # grow 1.5 times; so the rows of the question page stand 96 pixels apart instead of 102, and
-    # "Данные пациента" is 18 pixels high instead of 19 or 20. Whether a real Windows measures
-    # the font so is not known yet.
-    @unittest.expectedFailure
     def test_rows_and_bold_captions_are_one_and_a_half_times_the_design(self):
         for at_96, at_144 in zip(self.normal["lists"], self.high["lists"]):
             within_a_pixel(self, at_96[1:2], at_144[1:2], "row")

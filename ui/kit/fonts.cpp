@@ -68,6 +68,12 @@ QFont FontByHeight(const QString& family, int height, int styles)
     font.setItalic(styles & Italic);
     font.setUnderline(styles & Underline);
     font.setStyleStrategy(QFont::PreferAntialias);
+#ifdef Q_OS_WIN
+    // GDI's metrics at every DPI: with the default hinting Qt measures with DirectWrite once the
+    // screen is scaled, which takes a font's typographic ascent where it asks for it (Wine's
+    // Tahoma does: its cell shrinks from 1.21 to 0.97 of the pixel size at 144 DPI).
+    font.setHintingPreference(QFont::PreferFullHinting);
+#endif
     if (height < 0)
         font.setPixelSize(-height);
     else if (height > 0)
