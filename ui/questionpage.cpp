@@ -1,4 +1,5 @@
-// The question page: one row per question of List.txt, rebuilt at every showing and activation.
+// The question page: one row per question of List.txt, read at every showing and activation and
+// made anew when what it was made from has changed.
 #include "Unit1.h"
 
 #include "kit/autolabel.h"
