@@ -68,6 +68,7 @@ private slots:
     void arrowsBrowseAClosedList();
     void pickInTheOpenListKeepsTheFocus();
     void mousePickStillTakesTheFocusAway();
+    void rebuildKeepsTheKeyboardPlace_data();
     void rebuildKeepsTheKeyboardPlace();
     void platePressedByKey_data();
     void platePressedByKey();
@@ -176,15 +177,29 @@ void TestKeyboard::mousePickStillTakesTheFocusAway()
     QTRY_COMPARE(Focused(), Form1);
 }
 
+void TestKeyboard::rebuildKeepsTheKeyboardPlace_data()
+{
+    QTest::addColumn<bool>("newPicture");
+    QTest::newRow("the same files") << false;
+    QTest::newRow("another plate picture") << true;
+}
+
 void TestKeyboard::rebuildKeepsTheKeyboardPlace()
 {
+    QFETCH(bool, newPicture);
     start(QStringLiteral("lists/three.txt"));
     TabTo(Form1->QuestRows[1].Combo);
     QTest::keyClick(Focused(), Qt::Key_Up);
-    // The patient comes back from the About window: the page is built anew.
+    if (newPicture) {
+        QImage other(124, 40, QImage::Format_ARGB32);
+        other.fill(Qt::darkGreen);
+        QVERIFY(other.save(TestFile(QStringLiteral("button.png")), "PNG"));
+    }
+    // The patient comes back from the About window: the page is built anew when a file it was
+    // made from has changed, and stands as it is otherwise.
     const QPointer<PlainCombo> before = Form1->QuestRows[1].Combo;
     ProgramWorld::activate();
-    QVERIFY(before.isNull());
+    QCOMPARE(before.isNull(), newPicture);
     QCOMPARE(Focused(), Form1->QuestRows[1].Combo);
     QCOMPARE(ChosenIndexes(), QList<int>({2, 0, 2}));
     PressTab();

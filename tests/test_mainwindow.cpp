@@ -147,7 +147,9 @@ private slots:
     void windowDescription();
     void editionMenus_data();
     void editionMenus();
-    void startUpBuildsTwiceAndKeepsOneSetOfRows();
+    void startUpKeepsOneSetOfRows();
+    void activationShowsTheFilesAsTheyAreNow_data();
+    void activationShowsTheFilesAsTheyAreNow();
     void oneLineQuestionFollowsTheWorkedExample();
     void rowsFollowTheLayoutRules_data();
     void rowsFollowTheLayoutRules();
@@ -256,17 +258,54 @@ void TestMainWindow::editionMenus()
     QCOMPARE(Shown(Form1->N4->text()), QStringLiteral("О программе"));
 }
 
-void TestMainWindow::startUpBuildsTwiceAndKeepsOneSetOfRows()
+void TestMainWindow::startUpKeepsOneSetOfRows()
 {
     world_->seed(QStringLiteral("lists/three.txt"));
     CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
     Form1->show();
-    const QPointer<PlainCombo> firstBuild = Form1->QuestRows[0].Combo;
     ShowMainWindow();
-    QVERIFY(firstBuild.isNull());
+    QCOMPARE(Form1->ScrollBox1->content()->findChildren<PlainCombo*>().size(), 3);
     VerifyQuestionPage(1);
     ProgramWorld::activate();
+    QCOMPARE(Form1->ScrollBox1->content()->findChildren<PlainCombo*>().size(), 3);
     VerifyQuestionPage(1);
+    QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+void TestMainWindow::activationShowsTheFilesAsTheyAreNow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("plateWidth");
+    QTest::newRow("nothing") << "" << 3 << 124;
+    QTest::newRow("a question less") << "list" << 2 << 124;
+    QTest::newRow("a smaller picture") << "picture" << 3 << 62;
+}
+
+// The files may change between the showing and the activation that follows it, or while another
+// of the program's windows is in front: the activation shows them as they are then.
+void TestMainWindow::activationShowsTheFilesAsTheyAreNow()
+{
+    QFETCH(QString, change);
+    QFETCH(int, questions);
+    QFETCH(int, plateWidth);
+    world_->seed(QStringLiteral("lists/three.txt"));
+    CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    Form1->show();
+    QCOMPARE(static_cast<int>(Form1->QuestRows.size()), 3);
+    if (change == QLatin1String("list")) {
+        PutFixture(QStringLiteral("lists/twoofthree.txt"), QStringLiteral("List.txt"));
+    } else if (change == QLatin1String("picture")) {
+        QImage smaller(62, 20, QImage::Format_ARGB32);
+        smaller.fill(Qt::darkGreen);
+        QVERIFY(smaller.save(TestFile(QStringLiteral("button.png")), "PNG"));
+    }
+    ShowMainWindow();
+
+    QCOMPARE(static_cast<int>(Form1->QuestRows.size()), questions);
+    QCOMPARE(Form1->ScrollBox1->content()->findChildren<PlainCombo*>().size(), questions);
+    for (const QuestRow& row : Form1->QuestRows)
+        QCOMPARE(row.Image->width(), plateWidth);
     QVERIFY(world_->boxes.errors.isEmpty());
 }
 

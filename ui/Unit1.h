@@ -13,10 +13,13 @@
 #include "questionnaire.h"
 #include "questionnairefolder.h"
 
+#include <QFont>
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class ActivationWatcher;
@@ -25,6 +28,7 @@ class Memo;
 class PageControl;
 class Picture;
 class PlainCombo;
+class PlateLoader;
 class Plate;
 class ScrollBox;
 class QAction;
@@ -159,6 +163,23 @@ private:
     // The first list of the question page, or its plate when it has no questions.
     QWidget* firstQuestionControl() const;
 
+    // Everything besides the questions that the question page is made from. A build from the
+    // same questions and the same of these makes the page that stands, with every answer kept.
+    struct QuestionPageInputs {
+        double scaleX = 1;
+        double scaleY = 1;
+        int labelLeft = 0;
+        int labelWidth = 0;
+        int boxWidth = 0;
+        QFont font;
+        QImage picture;
+        bool operator==(const QuestionPageInputs&) const = default;
+    };
+    // Throws as PlateLoader::picture does.
+    QuestionPageInputs questionPageInputs(double scaleX, double scaleY, PlateLoader& plates) const;
+    // Whether a build now, from these questions, would make the page that stands.
+    bool questionPageStands(const questList& read, PlateLoader& plates) const;
+
     Edition edition_;
     QuestionnaireFolder folder_;
     const Screens& screens_;
@@ -169,4 +190,6 @@ private:
     ClickTracker click_;
     // What the results page shows: the answers it was built from and the matching texts.
     SheetContent shown_;
+    // Set by a build of the question page that ended without a failure.
+    std::optional<QuestionPageInputs> builtPage_;
 };

@@ -1,4 +1,5 @@
-// The question page: one row per question of List.txt, rebuilt at every showing and activation.
+// The question page: one row per question of List.txt, read at every showing and activation and
+// made anew when what it was made from has changed.
 #include "Unit1.h"
 
 #include "kit/autolabel.h"
@@ -84,6 +85,31 @@ QWidget* TForm1::firstQuestionControl() const
     return nullptr;
 }
 
+TForm1::QuestionPageInputs TForm1::questionPageInputs(double scaleX, double scaleY,
+                                                      PlateLoader& plates) const
+{
+    return {scaleX,
+            scaleY,
+            Label1->x(),
+            Label3->x() + Label3->width() - Label1->x(),
+            ScrollBox1->width(),
+            ScrollBox1->content()->font(),
+            plates.picture()};
+}
+
+bool TForm1::questionPageStands(const questList& read, PlateLoader& plates) const
+{
+    // The first build may scale the page; every later one runs with factor 1.
+    if (FirstShow || !builtPage_ || read != QuestData)
+        return false;
+    try {
+        return questionPageInputs(1, 1, plates) == *builtPage_;
+    } catch (...) {
+        // The build reports the picture's failure.
+        return false;
+    }
+}
+
 void TForm1::FormShow(QObject*)
 {
     Label5->show();
@@ -107,6 +133,13 @@ void TForm1::FormShow(QObject*)
         }
     }
     const std::uint8_t n = read.n;
+
+    // Activated right after its showing, or again after another of the program's windows, the
+    // window would make the page anew from what made it: the rows stand as they are.
+    PlateLoader plates(folder_);
+    if (!failure && questionPageStands(read, plates))
+        return;
+    builtPage_.reset();
 
     // A rebuild used to throw the patient's answers away; when the list has not changed since
     // the last build, every list gets its answer back.
@@ -137,7 +170,6 @@ void TForm1::FormShow(QObject*)
     const int comboWidth = rnd(105 * s);
     const QColor comboColor = ColorFromNumber(ListColor);
 
-    PlateLoader plates(folder_);
     // The running top is 16 bits wide; a page taller than that is not supported.
     std::uint16_t top = static_cast<std::uint16_t>(rnd(20 * ScaleY));
     for (int i = 0; i < static_cast<int>(readWhole); ++i) {
@@ -215,6 +247,7 @@ void TForm1::FormShow(QObject*)
                         top, QStringLiteral("Рекомендации"), s, plates,
                         [this] { RunGuarded([this] { CheckAnswer(RecommendImage); }); });
     ScrollBox1->updateRange();
+    builtPage_ = questionPageInputs(ScaleX, ScaleY, plates);
     if (QWidget* control = ControlAt(focusedPlace, QuestRows, RecommendImage))
         control->setFocus(Qt::OtherFocusReason);
 }

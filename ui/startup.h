@@ -9,7 +9,7 @@
 // and every window is centred on them.
 void CreateForms(Edition edition, const QuestionnaireFolder& folder,
                  const Screens& screens = Screens::system());
-// Shows the main window, activates it and builds its question page a second time, as the
+// Shows the main window, activates it and runs its question page's build a second time, as the
 // activation that follows the first showing does.
 void ShowMainWindow();
 // The program's start, in its current folder: the main window created and shown as CreateForms
