@@ -148,6 +148,8 @@ private slots:
     void editionMenus_data();
     void editionMenus();
     void startUpKeepsOneSetOfRows();
+    void startUpMakesTheUnseenAfterTheFirstPainting_data();
+    void startUpMakesTheUnseenAfterTheFirstPainting();
     void activationShowsTheFilesAsTheyAreNow_data();
     void activationShowsTheFilesAsTheyAreNow();
     void oneLineQuestionFollowsTheWorkedExample();
@@ -269,6 +271,44 @@ void TestMainWindow::startUpKeepsOneSetOfRows()
     ProgramWorld::activate();
     QCOMPARE(Form1->ScrollBox1->content()->findChildren<PlainCombo*>().size(), 3);
     VerifyQuestionPage(1);
+    QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+void TestMainWindow::startUpMakesTheUnseenAfterTheFirstPainting_data()
+{
+    QTest::addColumn<bool>("keyFirst");
+    QTest::newRow("the window painted") << false;
+    QTest::newRow("a key before the painting") << true;
+}
+
+void TestMainWindow::startUpMakesTheUnseenAfterTheFirstPainting()
+{
+    QFETCH(bool, keyFirst);
+    world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
+    StartForms(Edition::Administrator, TestQuestionnaireFolder(), world_->screen());
+    // The window stands with its question page; nothing else is made before it is on the screen.
+    QVERIFY(Form1->isVisible());
+    VerifyQuestionPage(1);
+    QVERIFY(!Form2 && !Form3);
+    QVERIFY(!Form1->Notes && !Form1->adge && !Form1->Image1);
+    if (keyFirst) {
+        // Input that comes first finds every window and control made.
+        QTest::keyClick(Form1, Qt::Key_Tab);
+        QVERIFY(Form2 && Form3 && Form1->Notes);
+    } else {
+        QTRY_VERIFY(Form2 && Form3);
+    }
+    QVERIFY(Form1->Notes && Form1->adge && Form1->day && Form1->mail);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             Form1->Image1, Form1->Image2, Form1->Image3, Form1->adge, Form1->day, Form1->mail})
+        QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+    // The results page works with the text box made late.
+    Choose({0, 1});
+    Form1->CheckAnswer(Form1->RecommendImage);
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
+    for (const int text : {0, 1, 3})
+        QVERIFY(Form1->Notes->toPlainText().contains(ResultsTexts[text]));
+    QVERIFY(!Form1->Notes->toPlainText().contains(ResultsTexts[2]));
     QVERIFY(world_->boxes.errors.isEmpty());
 }
 

@@ -86,6 +86,11 @@ public:
     void mailEnter(QObject* sender);
     void mailExit(QObject* sender);
 
+    // Makes the controls that the window's first painting does not show: the hidden patient-data
+    // row and the results page's text box. Start-up makes them once the window is on the screen
+    // (or at the first input); later calls do nothing.
+    void createUnseenControls();
+
     // Shrinks the window once on screens narrower than 1792 pixels, and makes a window taller
     // than the work area as tall as the work area.
     void ScaleToScreen();

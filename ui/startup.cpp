@@ -22,11 +22,12 @@ void CreateOwnedForms(Edition edition, const Screens& screens)
     Form1->activationWatcher()->addOwnWindow(Form3);
 }
 
-// Creates the editor and the About window once the main window has been painted for the first
-// time, or at once when input arrives before that, so that no command finds them missing.
-class OwnedFormsAfterFirstPaint : public QObject {
+// Makes what the main window's first painting does not show (its unseen controls, the editor and
+// the About window) once the window has been painted for the first time, or at once when input
+// arrives before that, so that no command finds them missing.
+class RestAfterFirstPaint : public QObject {
 public:
-    OwnedFormsAfterFirstPaint(Edition edition, const Screens& screens)
+    RestAfterFirstPaint(Edition edition, const Screens& screens)
         : QObject(Form1), edition_(edition), screens_(screens)
     {
         qApp->installEventFilter(this);
@@ -38,8 +39,7 @@ protected:
         if (watched == Form1 && event->type() == QEvent::Paint && !posted_) {
             // Queued: the painted window reaches the screen first.
             posted_ = true;
-            QMetaObject::invokeMethod(this, &OwnedFormsAfterFirstPaint::create,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &RestAfterFirstPaint::create, Qt::QueuedConnection);
         } else if (IsInput(event->type())) {
             create();
         }
@@ -68,6 +68,7 @@ private:
         if (Form2)
             return;
         qApp->removeEventFilter(this);
+        Form1->createUnseenControls();
         CreateOwnedForms(edition_, screens_);
         deleteLater();
     }
@@ -91,6 +92,7 @@ void ConnectEditor(TForm2* editor, TForm1* mainWindow)
 void CreateForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens)
 {
     Form1 = new TForm1(edition, folder, screens);
+    Form1->createUnseenControls();
     CreateOwnedForms(edition, screens);
 }
 
@@ -102,10 +104,14 @@ void ShowMainWindow()
 
 void StartForms(Edition edition)
 {
-    const Screens& screens = Screens::system();
     // The questionnaire's files lie in the folder the program was started in.
-    Form1 = new TForm1(edition, QuestionnaireFolder(), screens);
-    new OwnedFormsAfterFirstPaint(edition, screens);
+    StartForms(edition, QuestionnaireFolder(), Screens::system());
+}
+
+void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens)
+{
+    Form1 = new TForm1(edition, folder, screens);
+    new RestAfterFirstPaint(edition, screens);
     ShowMainWindow();
 }
 
