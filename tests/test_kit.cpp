@@ -621,8 +621,8 @@ void TestKit::plainComboHoldsItsItems_data()
 {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("short list") << NumberedAnswers(3);
-    QTest::newRow("100 items") << NumberedAnswers(100);
-    QTest::newRow("101 items") << NumberedAnswers(101);
+    QTest::newRow("90 items") << NumberedAnswers(90);
+    QTest::newRow("91 items") << NumberedAnswers(91);
     QTest::newRow("255 items") << NumberedAnswers(255);
     QStringList withEmpty = NumberedAnswers(150);
     withEmpty[0].clear();
@@ -638,7 +638,7 @@ void TestKit::plainComboHoldsItsItems_data()
     wide[60] = QStringLiteral("после 😀");
     wide[119] = QStringLiteral("в конце 𝄞");
     QTest::newRow("long list with surrogate pairs") << wide;
-    QTest::newRow("long list of empty texts") << QStringList(101, QString());
+    QTest::newRow("long list of empty texts") << QStringList(91, QString());
 }
 
 // A list given its items at once, as a question's answers are, shows them, is browsed, searched
@@ -678,6 +678,10 @@ void TestKit::plainComboHoldsItsItems()
     combo->showPopup();
     QCOMPARE(combo->view()->model()->rowCount(), count);
     QCOMPARE(combo->view()->sizeHintForRow(0), PlainCombo::ItemHeight);
+    QAccessibleInterface* open = QAccessible::queryAccessibleInterface(combo->view());
+    QCOMPARE(open->childCount(), count);
+    QCOMPARE(open->child(0)->text(QAccessible::Name), items.first());
+    QCOMPARE(open->child(count - 1)->text(QAccessible::Name), items.last());
     combo->hidePopup();
 
     combo->setItems(ToTexts(items.mid(1, 2)));

@@ -50,10 +50,10 @@ PlainCombo::PlainCombo(QWidget* parent) : QComboBox(parent)
 
 void PlainCombo::setItems(std::span<const std::u16string> items)
 {
-    // Giving the list another model costs as much as about a hundred item objects (the list
+    // Giving the list another model costs as much as about ninety item objects (the list
     // connects to the model anew), so short lists keep item objects. setModel() deletes the
     // model that the list owned before.
-    constexpr std::size_t LongList = 100;
+    constexpr std::size_t LongList = 90;
     if (items.size() > LongList) {
         setModel(new PackedTextModel(items, this));
         return;
