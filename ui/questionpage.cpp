@@ -222,11 +222,7 @@ void TForm1::FormShow(QObject*)
         label->setBuddy(combo);
         combo->setAccessibleName(label->accessibleName());
         combo->setAccessibleDescription(QStringLiteral("Вопрос %1 из %2").arg(i + 1).arg(n));
-        QStringList answers;
-        answers.reserve(static_cast<qsizetype>(question.answers.size()));
-        for (const std::u16string& answer : question.answers)
-            answers.append(FromData(answer));
-        combo->setItems(answers);
+        combo->setItems(question.answers);
         combo->setCurrentIndex(combo->count() - 1);
         combo->setProperty("tag", i);
         combo->show();
