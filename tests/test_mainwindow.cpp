@@ -149,6 +149,8 @@ private slots:
     void editionMenus();
     void startUpKeepsOneSetOfRows();
     void startUpMakesTheUnseenAfterTheFirstPainting_data();
+    void startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data();
+    void startUpMakesTheRowsOutOfSightAfterTheFirstPainting();
     void startUpMakesTheUnseenAfterTheFirstPainting();
     void activationShowsTheFilesAsTheyAreNow_data();
     void activationShowsTheFilesAsTheyAreNow();
@@ -309,6 +311,50 @@ void TestMainWindow::startUpMakesTheUnseenAfterTheFirstPainting()
     for (const int text : {0, 1, 3})
         QVERIFY(Form1->Notes->toPlainText().contains(ResultsTexts[text]));
     QVERIFY(!Form1->Notes->toPlainText().contains(ResultsTexts[2]));
+    QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+void TestMainWindow::startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data()
+{
+    QTest::addColumn<bool>("keyFirst");
+    QTest::newRow("the window painted") << false;
+    QTest::newRow("a key before the painting") << true;
+}
+
+void TestMainWindow::startUpMakesTheRowsOutOfSightAfterTheFirstPainting()
+{
+    QFETCH(bool, keyFirst);
+    // Forty questions, two of them wrapped: the box's first view holds about a dozen rows.
+    world_->seed(QStringLiteral("lists/forty.txt"));
+    StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    // Every row whose top the box shows is made, none below; the activation's build keeps them.
+    const int boxHeight = Form1->ScrollBox1->height();
+    QCOMPARE(static_cast<int>(Form1->QuestRows.size()), 40);
+    int made = 0;
+    while (made < 40 && Form1->QuestRows[made].Combo)
+        ++made;
+    QVERIFY2(made > 5 && made < 40, qPrintable(QString::number(made)));
+    QVERIFY(Form1->QuestRows[made - 1].Label->y() < boxHeight);
+    const QuestRow& last = Form1->QuestRows[made - 1];
+    QVERIFY(last.Label->y() + last.Label->height() + 50 >= boxHeight);
+    for (int i = made; i < 40; ++i)
+        QVERIFY(!Form1->QuestRows[i].Label && !Form1->QuestRows[i].Combo);
+    QVERIFY(!Form1->RecommendImage);
+    // The scroll range already reaches about as far down as the whole page will.
+    QVERIFY(Form1->ScrollBox1->content()->height() > 2 * boxHeight);
+    QuestRow kept = Form1->QuestRows[0];
+    ProgramWorld::activate();
+    QCOMPARE(Form1->QuestRows[0].Combo, kept.Combo);
+
+    if (keyFirst)
+        QTest::keyClick(Form1, Qt::Key_Tab);
+    else
+        QTRY_VERIFY(Form1->RecommendImage);
+    // The page is then the one a build at once makes, the scroll range down to its closing plate.
+    VerifyQuestionPage(1);
+    QCOMPARE(Form1->QuestRows[0].Combo, kept.Combo);
+    QCOMPARE(Form1->ScrollBox1->content()->height(),
+             Form1->RecommendImage->y() + Form1->RecommendImage->height());
     QVERIFY(world_->boxes.errors.isEmpty());
 }
 

@@ -22,9 +22,9 @@ void CreateOwnedForms(Edition edition, const Screens& screens)
     Form1->activationWatcher()->addOwnWindow(Form3);
 }
 
-// Makes what the main window's first painting does not show (its unseen controls, the editor and
-// the About window) once the window has been painted for the first time, or at once when input
-// arrives before that, so that no command finds them missing.
+// Makes what the main window's first painting does not show (the question rows out of sight, its
+// unseen controls, the editor and the About window) once the window has been painted for the
+// first time, or at once when input arrives before that, so that no command finds them missing.
 class RestAfterFirstPaint : public QObject {
 public:
     RestAfterFirstPaint(Edition edition, const Screens& screens)
@@ -68,6 +68,7 @@ private:
         if (Form2)
             return;
         qApp->removeEventFilter(this);
+        RunGuarded([] { Form1->finishQuestionPage(); });
         Form1->createUnseenControls();
         CreateOwnedForms(edition_, screens_);
         deleteLater();
@@ -111,6 +112,7 @@ void StartForms(Edition edition)
 void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens)
 {
     Form1 = new TForm1(edition, folder, screens);
+    Form1->buildQuestionRowsInSightFirst();
     new RestAfterFirstPaint(edition, screens);
     ShowMainWindow();
 }
