@@ -50,13 +50,7 @@ void SplitStringInto(TArrString& parts, std::u16string_view s, char16_t separato
     std::size_t start = 0;
     for (std::size_t part = 0; part <= count; ++part) {
         const std::size_t stop = part < count ? cuts[part] : s.size();
-        std::u16string& into = parts[part];
-        // A list read for the first time has no buffers to reuse: a string made at its length
-        // costs less than one grown by assign.
-        if (into.capacity() < stop - start)
-            into = std::u16string(s.data() + start, stop - start);
-        else
-            into.assign(s.data() + start, stop - start);
+        parts[part].assign(s.data() + start, stop - start);
         start = stop + 1;
     }
 }
