@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -57,22 +58,17 @@ void SplitStringInto(TArrString& parts, std::u16string_view s, char16_t separato
 
 void SplitBytesInto(TArrString& parts, std::string_view bytes, char separator)
 {
-    // The line converted whole into a buffer kept from line to line and from reading to
-    // reading (the question list is read again at every showing of the questionnaire), then cut.
-    thread_local std::u16string text;
-    std::u16string_view line;
-    if (CodePageIsUtf8()) {
-        // Written straight into the buffer: a resize would fill it with zeros first. It only
-        // grows, so its zeros are paid once, for the longest line.
-        if (text.size() < bytes.size())
-            text.resize(bytes.size());
-        line = std::u16string_view(text.data(), DecodeUtf8(text.data(), bytes));
-    } else {
-        text.clear();
-        AppendDecodedText(text, bytes);
-        line = text;
+    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(separator));
+    if (!CodePageIsUtf8()) {
+        std::u16string line;
+        AppendDecodedText(line, bytes);
+        SplitStringInto(parts, line, unit);
+        return;
     }
-    SplitStringInto(parts, line, static_cast<char16_t>(static_cast<unsigned char>(separator)));
+    // The line converted whole, straight into a buffer that nothing fills with zeros first (as
+    // a string's resize would), then cut: one conversion a line, not one an answer.
+    const auto text = std::make_unique_for_overwrite<char16_t[]>(bytes.size());
+    SplitStringInto(parts, std::u16string_view(text.get(), DecodeUtf8(text.get(), bytes)), unit);
 }
 
 TArrString SplitString(const std::u16string& s, char16_t separator)
