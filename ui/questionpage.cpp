@@ -188,9 +188,8 @@ void TForm1::FormShow(QObject*)
         // Meanwhile the scroll bar tells the page's height as rows like those made give it.
         const int madeHeight = build.top - rnd(20 * ScaleY);
         const int plateHeight = rnd(build.plates.picture().height() * build.scale);
-        ScrollBox1->setReservedHeight(build.top + madeHeight / build.next *
-                                                      (build.count - build.next) +
-                                      plateHeight);
+        const int rowsLeft = build.count - build.next;
+        ScrollBox1->setReservedHeight(build.top + madeHeight / build.next * rowsLeft + plateHeight);
         rowsLeft_ = std::make_unique<RowBuild>(std::move(build));
         return;
     }
