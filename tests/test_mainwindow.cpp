@@ -149,6 +149,7 @@ private slots:
     void editionMenus();
     void startUpKeepsOneSetOfRows();
     void startUpMakesTheUnseenAfterTheFirstPainting_data();
+    void startUpActivatesTheWindowOnceItIsPainted();
     void startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data();
     void startUpMakesTheRowsOutOfSightAfterTheFirstPainting();
     void startUpMakesTheUnseenAfterTheFirstPainting();
@@ -311,6 +312,19 @@ void TestMainWindow::startUpMakesTheUnseenAfterTheFirstPainting()
     for (const int text : {0, 1, 3})
         QVERIFY(Form1->Notes->toPlainText().contains(ResultsTexts[text]));
     QVERIFY(!Form1->Notes->toPlainText().contains(ResultsTexts[2]));
+    QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+void TestMainWindow::startUpActivatesTheWindowOnceItIsPainted()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    QCOMPARE(Form1->QuestRows.size(), std::size_t{3});
+    // The list changes before the window is on the screen: the activation that follows shows it.
+    PutFixture(QStringLiteral("lists/twoofthree.txt"), QStringLiteral("List.txt"));
+    QCOMPARE(Form1->QuestRows.size(), std::size_t{3});
+    QTRY_COMPARE(Form1->QuestRows.size(), std::size_t{2});
+    VerifyQuestionPage(1);
     QVERIFY(world_->boxes.errors.isEmpty());
 }
 

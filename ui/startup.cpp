@@ -22,9 +22,10 @@ void CreateOwnedForms(Edition edition, const Screens& screens)
     Form1->activationWatcher()->addOwnWindow(Form3);
 }
 
-// Makes what the main window's first painting does not show (the question rows out of sight, its
-// unseen controls, the editor and the About window) once the window has been painted for the
-// first time, or at once when input arrives before that, so that no command finds them missing.
+// Runs the activation that follows the main window's first showing and makes what the window's
+// first painting does not show (the question rows out of sight, its unseen controls, the editor
+// and the About window) once the window has been painted for the first time, or at once when
+// input arrives before that, so that no command finds them missing.
 class RestAfterFirstPaint : public QObject {
 public:
     RestAfterFirstPaint(Edition edition, const Screens& screens)
@@ -68,6 +69,9 @@ private:
         if (Form2)
             return;
         qApp->removeEventFilter(this);
+        // The activation that follows the first showing reads the list again; from the same list
+        // it keeps the page, and the rows it left for later are made.
+        RunGuarded([] { Form1->FormShow(Form1); });
         RunGuarded([] { Form1->finishQuestionPage(); });
         Form1->createUnseenControls();
         CreateOwnedForms(edition_, screens_);
@@ -114,7 +118,7 @@ void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screen
     Form1 = new TForm1(edition, folder, screens);
     Form1->buildQuestionRowsInSightFirst();
     new RestAfterFirstPaint(edition, screens);
-    ShowMainWindow();
+    ShowInFront(Form1);
 }
 
 void DestroyForms()
