@@ -98,7 +98,7 @@ void QuestionPage(benchmark::State& state)
         changed << QuestionText(q) + (q == 0 ? QStringLiteral(" Ещё раз.") : QString())
                 << AnswerItems(q).join(QLatin1Char(';'));
     WriteFile(QStringLiteral("List-2.txt"), changed);
-    TForm1 window(Edition::Administrator, QuestionnaireFolder());
+    TForm1 window(Edition::Administrator, QuestionnaireFolder(), WideScreen());
     window.show();
     QApplication::processEvents();
     bool second = false;
@@ -166,7 +166,7 @@ BENCHMARK(QuestionPageBaseline)->Unit(benchmark::kMillisecond);
 void ResultsPage(benchmark::State& state)
 {
     Folder folder(true);
-    TForm1 window(Edition::Administrator, QuestionnaireFolder());
+    TForm1 window(Edition::Administrator, QuestionnaireFolder(), WideScreen());
     window.createUnseenControls();
     window.show();
     window.FormShow(&window);
