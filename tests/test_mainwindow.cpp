@@ -326,6 +326,16 @@ void TestMainWindow::startUpActivatesTheWindowOnceItIsPainted()
     QTRY_COMPARE(Form1->QuestRows.size(), std::size_t{2});
     VerifyQuestionPage(1);
     QVERIFY(world_->boxes.errors.isEmpty());
+
+    // A list that cannot be read is reported by the showing, then once more by the activation.
+    DestroyForms();
+    RemoveFile(QStringLiteral("List.txt"));
+    StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    QCOMPARE(world_->boxes.errors.size(), 1);
+    QTRY_VERIFY(Form2 != nullptr);
+    QCOMPARE(world_->boxes.errors.size(), 2);
+    QCOMPARE(world_->boxes.errors[1], world_->boxes.errors[0]);
+    QVERIFY(Form1->isVisible());
 }
 
 void TestMainWindow::startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data()

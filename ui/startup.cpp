@@ -41,13 +41,20 @@ protected:
             // Queued: the painted window reaches the screen first.
             posted_ = true;
             QMetaObject::invokeMethod(this, &RestAfterFirstPaint::create, Qt::QueuedConnection);
-        } else if (IsInput(event->type())) {
+        } else if (IsInput(event->type()) && InMainWindow(watched)) {
             create();
         }
         return false;
     }
 
 private:
+    // Input to a message box of the start-up (an error in the first build) commands nothing.
+    static bool InMainWindow(QObject* watched)
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && widget->window() == Form1;
+    }
+
     static bool IsInput(QEvent::Type type)
     {
         switch (type) {
@@ -66,8 +73,10 @@ private:
 
     void create()
     {
-        if (Form2)
+        // Once: an error box of the activation's build runs events of its own meanwhile.
+        if (started_)
             return;
+        started_ = true;
         qApp->removeEventFilter(this);
         // The activation that follows the first showing reads the list again; from the same list
         // it keeps the page, and the rows it left for later are made.
@@ -81,6 +90,7 @@ private:
     Edition edition_;
     const Screens& screens_;
     bool posted_ = false;
+    bool started_ = false;
 };
 
 } // namespace
