@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(SYMPTRA_VERSION));
     UseKeyboardCues(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(ProgramIcon());
-    RegisterFonts();
+    // Calibri, for the About window only, waits for that window.
+    RegisterFont(DesignFamily::Tahoma);
     // The text files are in the locale's character set, taken once now.
     SetCodePageFromLocale();
 

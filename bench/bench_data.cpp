@@ -1,6 +1,7 @@
 // The data layer at its largest: 255 questions of 255 answers and 255 texts of 255 codes, read
 // and written, each beside plain iostreams doing the same lines; and the matching of all texts.
 
+#include "codepage.h"
 #include "questionnaire.h"
 #include "savefile.h"
 
@@ -23,6 +24,7 @@ struct Workspace {
     fs::path dir;
     fs::path listFile;
     fs::path textsFile;
+    fs::path startupListFile; // the large list of bench/startup.py, read at every start-up
     questList quests;
     textList texts;
     std::vector<std::string> listLines; // the same content, already UTF-8, for the baselines
@@ -60,11 +62,32 @@ struct Workspace {
             }
         }
         WriteQuestList(quests, listFile);
+        startupListFile = dir / "StartupList.txt";
+        WriteQuestList(startupList(), startupListFile);
         WriteTextList(texts, textsFile);
         listLines = linesOf(listFile);
         textsLines = linesOf(textsFile);
     }
     ~Workspace() { fs::remove_all(dir); }
+
+    // What write_large() of bench/startup.py writes: Cyrillic words between ASCII digits.
+    static questList startupList()
+    {
+        const auto number = [](int i) {
+            const std::string digits = std::to_string(i);
+            return std::u16string(digits.begin(), digits.end());
+        };
+        questList list;
+        list.n = 255;
+        list.questions.resize(255);
+        for (int k = 0; k < 255; ++k) {
+            quest& q = list.questions[static_cast<std::size_t>(k)];
+            q.text = u"Вопрос номер " + number(k + 1) + u": как вы себя чувствуете сегодня утром?";
+            for (int a = 0; a < 255; ++a)
+                q.answers.push_back(u"Ответ " + number(a + 1) + u" на вопрос " + number(k + 1));
+        }
+        return list;
+    }
 
     static std::vector<std::string> linesOf(const fs::path& file)
     {
@@ -106,6 +129,35 @@ void BM_ReadQuestList(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fileSize(w.listFile));
 }
 BENCHMARK(BM_ReadQuestList);
+
+void BM_ReadQuestList_Startup(benchmark::State& state)
+{
+    Workspace& w = workspace();
+    for (auto _ : state) {
+        questList list; // fresh, as at start-up: no answer's buffer to reuse
+        ReadQuestList(list, w.startupListFile);
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize(w.startupListFile));
+}
+BENCHMARK(BM_ReadQuestList_Startup);
+
+// The same list in the code page of a Russian Windows, one byte a letter.
+void BM_ReadQuestList_StartupCp1251(benchmark::State& state)
+{
+    Workspace& w = workspace();
+    const fs::path file = w.dir / "StartupList1251.txt";
+    SetCodePage("CP1251");
+    WriteQuestList(Workspace::startupList(), file);
+    for (auto _ : state) {
+        questList list;
+        ReadQuestList(list, file);
+        benchmark::DoNotOptimize(list);
+    }
+    SetCodePage("UTF-8");
+    state.SetBytesProcessed(state.iterations() * fileSize(file));
+}
+BENCHMARK(BM_ReadQuestList_StartupCp1251);
 
 void BM_ReadQuestList_IfstreamBaseline(benchmark::State& state)
 {

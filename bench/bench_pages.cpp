@@ -1,5 +1,6 @@
 // The questionnaire window at its limits, each beside plain Qt doing the same amount of work:
-// - the question page for 255 questions of 10 answers (the previous build destroyed first),
+// - the question page for 255 questions of 10 answers made anew (the previous build destroyed
+//   first),
 //   against the same number of plain labels, lists and picture labels;
 // - the results page for 255 texts with 255 condition codes each, against reading and matching
 //   the same file into a plain text box with a picture label under it;
@@ -89,10 +90,25 @@ public:
 void QuestionPage(benchmark::State& state)
 {
     Folder folder(true);
-    TForm1 window(Edition::Administrator, QuestionnaireFolder());
+    // Two lists that differ in their first question, taken in turn, so that every showing makes
+    // the page anew (a showing from the list the page stands on keeps it).
+    QFile::copy(QStringLiteral("List.txt"), QStringLiteral("List-1.txt"));
+    QStringList changed{QString::number(Count)};
+    for (int q = 0; q < Count; ++q)
+        changed << QuestionText(q) + (q == 0 ? QStringLiteral(" Ещё раз.") : QString())
+                << AnswerItems(q).join(QLatin1Char(';'));
+    WriteFile(QStringLiteral("List-2.txt"), changed);
+    TForm1 window(Edition::Administrator, QuestionnaireFolder(), WideScreen());
     window.show();
     QApplication::processEvents();
+    bool second = false;
     for (auto _ : state) {
+        state.PauseTiming();
+        second = !second;
+        QFile::remove(QStringLiteral("List.txt"));
+        QFile::copy(second ? QStringLiteral("List-2.txt") : QStringLiteral("List-1.txt"),
+                    QStringLiteral("List.txt"));
+        state.ResumeTiming();
         window.FormShow(&window);
         QApplication::processEvents();
     }
@@ -150,7 +166,8 @@ BENCHMARK(QuestionPageBaseline)->Unit(benchmark::kMillisecond);
 void ResultsPage(benchmark::State& state)
 {
     Folder folder(true);
-    TForm1 window(Edition::Administrator, QuestionnaireFolder());
+    TForm1 window(Edition::Administrator, QuestionnaireFolder(), WideScreen());
+    window.createUnseenControls();
     window.show();
     window.FormShow(&window);
     window.CheckAnswer(&window);

@@ -1,7 +1,8 @@
 """Start-up of both editions against a bare Qt program, on a real desktop (Xvfb with openbox, from
 tests/desktop/desktop.py): each program is started in turn, round after round, and timed by
-startup_timer to its first visible window. Prints the medians and their ratios to the bare
-program.
+startup_timer to its first visible window and to the first painting of that window. Prints the
+medians and their ratios to the bare programs (a window with a label, and the same with the main
+window's menu bar).
 
     python3 bench/startup.py <build folder> [rounds] [earlier folder]
 
@@ -52,13 +53,16 @@ def write_large(folder):
 
 
 def launch(desktop, timer, program, folder):
-    """(wall ms, CPU ms from /proc/<pid>/stat, CPU ms from the threads' schedstat)."""
+    """(wall ms, CPU ms from /proc/<pid>/stat, CPU ms from the threads' schedstat) at the visible
+    window, then (wall ms, CPU ms from schedstat) at its first painting."""
     out = subprocess.run([timer, TITLE, program], cwd=folder, env=desktop.env,
                          capture_output=True, text=True, timeout=120)
     if out.returncode != 0:
         raise RuntimeError(f"{program}: {out.stderr.strip()}")
-    wall_ns, ticks, ticks_per_second, scheduled_ns = (int(n) for n in out.stdout.split())
-    return wall_ns / 1e6, ticks * 1000 / ticks_per_second, scheduled_ns / 1e6
+    wall_ns, ticks, ticks_per_second, scheduled_ns, painted_ns, painted_scheduled_ns = (
+        int(n) for n in out.stdout.split())
+    return (wall_ns / 1e6, ticks * 1000 / ticks_per_second, scheduled_ns / 1e6,
+            painted_ns / 1e6, painted_scheduled_ns / 1e6)
 
 
 def main():
@@ -67,6 +71,7 @@ def main():
     samples = os.path.join(HERE, "..", "samples")
     timer = os.path.join(build, "bench", "startup_timer")
     bare = os.path.join(build, "bench", "startup_bare")
+    menu = os.path.join(build, "bench", "startup_menu")
     user = os.path.join(build, "app", "symptra")
     admin = os.path.join(build, "app", "symptra-admin")
     earlier = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
@@ -78,13 +83,14 @@ def main():
         seed(large, samples)
         write_large(large)
         cases = [("bare Qt window", bare, sample),
+                 ("bare Qt window with a menu bar", menu, sample),
                  ("symptra", user, sample),
                  ("symptra-admin", admin, sample),
                  ("symptra, 255 × 255", user, large),
                  ("symptra-admin, 255 × 255", admin, large)]
         if earlier:
             cases += [(f"{name} (earlier)", os.path.join(earlier, os.path.basename(program)),
-                       folder) for name, program, folder in cases[1:]]
+                       folder) for name, program, folder in cases[2:]]
         # One launch of each first, unmeasured, so that every program starts from the same
         # warm file cache.
         for _, program, folder in cases:
@@ -97,16 +103,22 @@ def main():
                 results[name].append(launch(desktop, timer, program, folder))
 
     def medians(name):
-        return [statistics.median(run[i] for run in results[name]) for i in range(3)]
+        return [statistics.median(run[i] for run in results[name]) for i in range(5)]
 
     base = medians(cases[0][0])
-    print(f"{rounds} launches each, medians; ratio to the bare Qt window in brackets")
-    print(f"{'program':<36} {'wall ms':>14} {'CPU ms (stat)':>16} {'CPU ms (sched)':>16}")
-    for name, _, _ in cases:
-        figures = medians(name)
-        cells = [f"{value:6.0f} ({value / reference:4.2f}×)"
-                 for value, reference in zip(figures, base)]
-        print(f"{name:<36} {cells[0]:>14} {cells[1]:>16} {cells[2]:>16}")
+    with_menu = medians(cases[1][0])
+    print(f"{rounds} launches each, medians; in brackets the ratio to the bare Qt window, then to "
+          "the bare window with a menu bar")
+    for title, columns in (("to the visible window (mapped)", ((0, "wall ms"), (1, "CPU ms (stat)"),
+                                                               (2, "CPU ms (sched)"))),
+                           ("to the first painting", ((3, "wall ms"), (4, "CPU ms (sched)")))):
+        print(f"\n{title}")
+        print(f"{'program':<36}" + "".join(f"{heading:>24}" for _, heading in columns))
+        for name, _, _ in cases:
+            figures = medians(name)
+            print(f"{name:<36}" + "".join(
+                f"{figures[i]:6.0f} ({figures[i] / base[i]:4.2f}×, {figures[i] / with_menu[i]:4.2f}×)"
+                .rjust(24) for i, _ in columns))
 
 
 if __name__ == "__main__":

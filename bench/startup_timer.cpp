@@ -1,13 +1,18 @@
 // Starts a program and measures it up to its first visible window: the wall time from the start
 // and the CPU time (user and system) the process has spent by then. The window is found as a
 // person finds it, by the program's pid and the window's title, among the windows the window
-// manager lists, polled every 10 ms. The program is then ended.
+// manager lists, polled every 10 ms. A window is visible once mapped, before the program has
+// drawn anything in it; the timer then goes on until the window's first pixel inside its frame
+// differs from what the screen showed there before the start (polled every 2 ms), the moment its
+// content is painted. The program is then ended.
 //   startup_timer <title> <program> [arguments...]
-// prints "<wall ns> <CPU ticks of /proc/<pid>/stat> <ticks per second> <CPU ns of schedstat>".
+// prints "<wall ns> <CPU ticks of /proc/<pid>/stat> <ticks per second> <CPU ns of schedstat>"
+// at the visible window, then "<wall ns> <CPU ns of schedstat>" at its first painting.
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,8 +59,9 @@ struct Atoms {
     xcb_atom_t clientList, pid, name, utf8;
 };
 
-bool HasVisibleWindow(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms,
-                      pid_t pid, const std::string& title)
+// The program's mapped window of that title, or none.
+xcb_window_t VisibleWindow(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms,
+                           pid_t pid, const std::string& title)
 {
     const std::string list = Property(connection, root, atoms.clientList, XCB_ATOM_WINDOW);
     std::vector<xcb_window_t> windows(list.size() / sizeof(xcb_window_t));
@@ -74,9 +80,40 @@ bool HasVisibleWindow(xcb_connection_t* connection, xcb_window_t root, const Ato
                                             xcb_get_window_attributes(connection, window), nullptr),
             &std::free);
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-            return true;
+            return window;
     }
-    return false;
+    return XCB_WINDOW_NONE;
+}
+
+// The pixel of the screen at (x, y), as the root window shows it.
+std::uint32_t ScreenPixel(xcb_connection_t* connection, xcb_window_t root, int x, int y)
+{
+    const Owned<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+                                          static_cast<std::int16_t>(x),
+                                          static_cast<std::int16_t>(y), 1, 1, ~0u),
+                            nullptr),
+        &std::free);
+    std::uint32_t pixel = 0;
+    if (image && xcb_get_image_data_length(image.get()) >= 4)
+        std::memcpy(&pixel, xcb_get_image_data(image.get()), sizeof pixel);
+    return pixel & 0xFFFFFF;
+}
+
+// Where the window's top-left pixel stands on the screen.
+bool WindowOrigin(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root, int& x,
+                  int& y)
+{
+    const Owned<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr),
+        &std::free);
+    if (!place)
+        return false;
+    x = place->dst_x;
+    y = place->dst_y;
+    return true;
 }
 
 // User and system time of the whole process, fields 14 and 15 of /proc/<pid>/stat, in ticks.
@@ -139,6 +176,27 @@ int main(int argc, char* argv[])
     const Atoms atoms{Atom(connection, "_NET_CLIENT_LIST"), Atom(connection, "_NET_WM_PID"),
                       Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING")};
 
+    // The screen as it is before the program starts, to tell the window's first painting by.
+    const int screenWidth = screens.data->width_in_pixels;
+    const Owned<xcb_get_image_reply_t> screenBefore(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0,
+                                          screens.data->width_in_pixels,
+                                          screens.data->height_in_pixels, ~0u),
+                            nullptr),
+        &std::free);
+    const auto before = [&](int px, int py) -> std::uint32_t {
+        if (!screenBefore || px < 0 || py < 0 || px >= screenWidth ||
+            py >= screens.data->height_in_pixels)
+            return 0xFFFFFFFF;
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    xcb_get_image_data(screenBefore.get()) +
+                        (static_cast<std::size_t>(py) * screenWidth + px) * 4,
+                    sizeof pixel);
+        return pixel & 0xFFFFFF;
+    };
+
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -148,7 +206,8 @@ int main(int argc, char* argv[])
     }
     const Clock::time_point deadline = start + std::chrono::seconds(60);
     int status = 0;
-    while (!HasVisibleWindow(connection, root, atoms, pid, title)) {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    while ((window = VisibleWindow(connection, root, atoms, pid, title)) == XCB_WINDOW_NONE) {
         if (waitpid(pid, &status, WNOHANG) == pid || Clock::now() > deadline) {
             std::fprintf(stderr, "startup_timer: %s showed no window \"%s\"\n", argv[2],
                          title.c_str());
@@ -160,10 +219,22 @@ int main(int argc, char* argv[])
     const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
     const long long ticks = StatTicks(pid);
     const long long scheduled = ScheduledNanoseconds(pid);
+
+    // A window that is mapped but not yet painted shows what lay under it.
+    int x = 0, y = 0;
+    long long paintedWall = -1, paintedScheduled = -1;
+    if (WindowOrigin(connection, window, root, x, y)) {
+        while (Clock::now() < deadline &&
+               ScreenPixel(connection, root, x + 2, y + 2) == before(x + 2, y + 2))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        paintedWall =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+        paintedScheduled = ScheduledNanoseconds(pid);
+    }
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
     xcb_disconnect(connection);
-    std::printf("%lld %lld %ld %lld\n", static_cast<long long>(wall.count()), ticks,
-                sysconf(_SC_CLK_TCK), scheduled);
+    std::printf("%lld %lld %ld %lld %lld %lld\n", static_cast<long long>(wall.count()), ticks,
+                sysconf(_SC_CLK_TCK), scheduled, paintedWall, paintedScheduled);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "interruptedsave.h"
 #include "savefile.h"
 #include "splitstring.h"
-#include "textcodec.h"
 #include "textreader.h"
 #include "textwriter.h"
 
@@ -21,10 +20,7 @@ std::uint8_t ReadCount(TextReader& in)
 void ReadQuest(TextReader& in, quest& q)
 {
     q.text = in.readWholeLine();
-    if (CodePageIsUtf8())
-        SplitBytesInto(q.answers, in.readWholeLineBytes(), ';');
-    else
-        SplitStringInto(q.answers, in.readWholeLine(), u';');
+    SplitBytesInto(q.answers, in.readWholeLineBytes(), ';');
 }
 
 void ReadQuestList(questList& list, const std::filesystem::path& file)

@@ -9,6 +9,5 @@
 
 void SplitStringInto(TArrString& parts, std::u16string_view s, char16_t separator);
 
-// The same for a line still in the code page, cut at an ASCII separator and then converted
-// part by part (for code pages where CodePageIsUtf8 holds).
+// The same for a line still in the code page, cut at an ASCII separator after its conversion.
 void SplitBytesInto(TArrString& parts, std::string_view bytes, char separator);

@@ -3,10 +3,20 @@
 #include "integerparse.h"
 #include "utf8.h"
 
-ConvertError::ConvertError(const std::u16string& text)
-    : std::runtime_error("\"" + ToUtf8(text) + "\" не является целым числом")
+namespace {
+
+std::string NotAnInteger(const std::u16string& text)
 {
+    // Appended piece by piece: g++ 12 at -O3 warns wrongly about "..." + std::string.
+    std::string message = "\"";
+    message += ToUtf8(text);
+    message += "\" не является целым числом";
+    return message;
 }
+
+} // namespace
+
+ConvertError::ConvertError(const std::u16string& text) : std::runtime_error(NotAnInteger(text)) {}
 
 bool TryStrToInt(const std::u16string& s, std::int32_t& value)
 {

@@ -9,6 +9,5 @@
 void AppendDecodedText(std::u16string& out, std::string_view bytes);
 void AppendEncodedText(std::string& out, std::u16string_view text);
 
-// True when the code page is UTF-8, in which no byte of a letter is ever an ASCII character,
-// so a line can be cut at an ASCII separator before it is converted.
+// True when the code page is UTF-8, which the program converts by its own code (utf8.h).
 bool CodePageIsUtf8();

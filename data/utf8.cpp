@@ -1,37 +1,72 @@
 #include "utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr char16_t Replacement = 0xFFFD;
+constexpr std::uint64_t HighBits = 0x8080808080808080ull;
+
+std::uint64_t load8(const unsigned char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Per 16-bit lane of eight bytes read little-endian, whether it is not a two-byte letter: a lead
+// 110xxxxx other than the overlong C0 and C1, then a continuation 10xxxxxx. A lane that is not
+// has a bit set within it, so the first such lane is countr_zero / 16 (4 when there is none).
+std::uint64_t nonPairLanes(std::uint64_t word)
+{
+    const std::uint64_t shape = (word & 0xC0E0C0E0C0E0C0E0ull) ^ 0x80C080C080C080C0ull;
+    // 0x1E added to a lead's bits 0x1E carries into bit 0x20 unless they were all clear (C0, C1).
+    const std::uint64_t leadAboveC1 =
+        ((word & 0x001E001E001E001Eull) + 0x001E001E001E001Eull) & 0x0020002000200020ull;
+    return shape | (leadAboveC1 ^ 0x0020002000200020ull);
+}
 
 } // namespace
 
-void AppendUtf8Decoded(std::u16string& out, std::string_view bytes)
+std::size_t DecodeUtf8(char16_t* const start, std::string_view bytes)
 {
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto end = p + bytes.size();
-    // No byte gives more than one UTF-16 unit: a pair comes from four bytes.
-    const std::size_t old = out.size();
-    out.resize(old + bytes.size());
-    char16_t* const start = out.data() + old;
     char16_t* dst = start;
     while (p < end) {
-        // ASCII and two-byte letters such as Cyrillic, mixed, with no branch to mispredict at
-        // every change between the two.
-        while (end - p >= 2) {
-            const unsigned b0 = p[0], b1 = p[1];
-            const bool ascii = b0 < 0x80;
-            const bool pair = b0 >= 0xC2 && b0 <= 0xDF && (b1 & 0xC0) == 0x80;
-            if (!(ascii || pair))
+        // Russian text is runs of two-byte letters and runs of ASCII (blanks, digits,
+        // punctuation): each turn takes the run at the front of the next eight bytes, up to eight
+        // ASCII bytes or four letters, without a loop over its length. All eight units are
+        // written and only those of the run kept, which fits: no byte before gave more than one
+        // unit, and eight bytes are left. Only the order of the bytes in a word ties this to
+        // little-endian machines.
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - p >= 8) {
+                const std::uint64_t word = load8(p);
+                const int ascii = std::countr_zero(word & HighBits) / 8;
+                if (ascii > 0) {
+                    for (int i = 0; i < 8; ++i)
+                        dst[i] = p[i];
+                    dst += ascii;
+                    p += ascii;
+                    continue;
+                }
+                const int pairs = std::countr_zero(nonPairLanes(word)) / 16;
+                if (pairs == 0)
+                    break;
+                // A lane's 5 bits of the lead and 6 of the continuation make one unit.
+                const std::uint64_t units =
+                    ((word & 0x001F001F001F001Full) << 6) | ((word >> 8) & 0x003F003F003F003Full);
+                std::memcpy(dst, &units, 8);
+                dst += pairs;
+                p += 2 * pairs;
+            }
+            if (p == end)
                 break;
-            *dst++ = static_cast<char16_t>(pair ? ((b0 & 0x1F) << 6) | (b1 & 0x3F) : b0);
-            p += 1 + pair;
         }
-        if (p == end)
-            break;
+        // Fewer than eight bytes left, or a sequence other than ASCII and a two-byte letter.
         const unsigned char lead = *p;
         if (lead < 0x80) {
             *dst++ = lead;
@@ -91,7 +126,14 @@ void AppendUtf8Decoded(std::u16string& out, std::string_view bytes)
         }
         p = q;
     }
-    out.resize(old + static_cast<std::size_t>(dst - start));
+    return static_cast<std::size_t>(dst - start);
+}
+
+void AppendUtf8Decoded(std::u16string& out, std::string_view bytes)
+{
+    const std::size_t old = out.size();
+    out.resize(old + bytes.size());
+    out.resize(old + DecodeUtf8(out.data() + old, bytes));
 }
 
 void AppendUtf8Encoded(std::string& out, std::u16string_view text)

@@ -32,8 +32,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 class TestKit : public QObject {
     Q_OBJECT
@@ -585,28 +588,74 @@ void TestKit::plainComboTellsKeyboardPicks()
     QCOMPARE(byKeyboard, (QList<bool>{true, false, true}));
 }
 
-void TestKit::plainComboHoldsItsItems_data()
-{
-    QTest::addColumn<int>("count");
-    QTest::newRow("short list") << 3;
-    QTest::newRow("long list") << 255;
-}
+namespace {
 
-// A list given its items at once, as a question's answers are, shows them, is browsed and read
-// out like any other, and given other items holds only those.
-void TestKit::plainComboHoldsItsItems()
+QStringList NumberedAnswers(int count)
 {
-    QFETCH(int, count);
     QStringList items;
     for (int i = 1; i <= count; ++i)
         items.append(QStringLiteral("Ответ %1").arg(i));
+    return items;
+}
+
+std::vector<std::u16string> ToTexts(const QStringList& items)
+{
+    std::vector<std::u16string> texts;
+    for (const QString& item : items)
+        texts.push_back(item.toStdU16String());
+    return texts;
+}
+
+// Each item as the list gives it, in order.
+QStringList ItemTexts(const QComboBox& combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo.count(); ++i)
+        texts.append(combo.itemText(i));
+    return texts;
+}
+
+} // namespace
+
+void TestKit::plainComboHoldsItsItems_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("short list") << NumberedAnswers(3);
+    QTest::newRow("90 items") << NumberedAnswers(90);
+    QTest::newRow("91 items") << NumberedAnswers(91);
+    QTest::newRow("255 items") << NumberedAnswers(255);
+    QStringList withEmpty = NumberedAnswers(150);
+    withEmpty[0].clear();
+    withEmpty[1].clear();
+    withEmpty[75].clear();
+    withEmpty[148].clear();
+    withEmpty[149].clear();
+    QTest::newRow("long list with empty texts") << withEmpty;
+    // Characters outside the basic plane take two UTF-16 units each.
+    QStringList wide = NumberedAnswers(120);
+    wide[0] = QStringLiteral("𝄞 скрипичный ключ");
+    wide[59] = QStringLiteral("😀😀");
+    wide[60] = QStringLiteral("после 😀");
+    wide[119] = QStringLiteral("в конце 𝄞");
+    QTest::newRow("long list with surrogate pairs") << wide;
+    QTest::newRow("long list of empty texts") << QStringList(91, QString());
+}
+
+// A list given its items at once, as a question's answers are, shows them, is browsed, searched
+// by first letter and read out like any other, and given other items holds only those.
+void TestKit::plainComboHoldsItsItems()
+{
+    QFETCH(QStringList, items);
+    const int count = static_cast<int>(items.size());
+    const std::vector<std::u16string> texts = ToTexts(items);
     QWidget window;
     auto* combo = new PlainCombo(&window);
-    combo->setItems({"прежний"});
-    combo->setItems(items);
+    combo->setItems(ToTexts({"прежний"}));
+    combo->setItems(texts);
     QCOMPARE(combo->count(), count);
-    QCOMPARE(combo->itemText(0), items.first());
+    QCOMPARE(ItemTexts(*combo), items);
     combo->setCurrentIndex(count - 1);
+    QCOMPARE(combo->currentIndex(), count - 1);
     QCOMPARE(combo->currentText(), items.last());
 
     window.show();
@@ -618,14 +667,29 @@ void TestKit::plainComboHoldsItsItems()
     QCOMPARE(selected.count(), 1);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
     QCOMPARE(iface->text(QAccessible::Value), items.at(count - 2));
+    QTest::keyClick(combo, Qt::Key_Home);
+    QCOMPARE(combo->currentText(), items.first());
+    // Typing a letter goes to the next item that starts with it.
+    QTest::sendKeyEvent(QTest::Click, combo, Qt::Key(u'О'), QStringLiteral("о"), Qt::NoModifier);
+    const auto found = std::find_if(items.begin() + 1, items.end(), [](const QString& item) {
+        return item.startsWith(QStringLiteral("о"), Qt::CaseInsensitive);
+    });
+    QCOMPARE(combo->currentIndex(), found == items.end() ? 0 : found - items.begin());
     combo->showPopup();
     QCOMPARE(combo->view()->model()->rowCount(), count);
     QCOMPARE(combo->view()->sizeHintForRow(0), PlainCombo::ItemHeight);
+    QAccessibleInterface* open = QAccessible::queryAccessibleInterface(combo->view());
+    QCOMPARE(open->childCount(), count);
+    QCOMPARE(open->child(0)->text(QAccessible::Name), items.first());
+    QCOMPARE(open->child(count - 1)->text(QAccessible::Name), items.last());
     combo->hidePopup();
 
-    combo->setItems(items.mid(1, 2));
-    QCOMPARE(combo->count(), 2);
-    QCOMPARE(combo->itemText(1), items.at(2));
+    combo->setItems(ToTexts(items.mid(1, 2)));
+    QCOMPARE(ItemTexts(*combo), items.mid(1, 2));
+    combo->setItems(texts);
+    combo->setCurrentIndex(count - 1);
+    QCOMPARE(ItemTexts(*combo), items);
+    QCOMPARE(combo->currentText(), items.last());
 }
 
 void TestKit::editComboTypingClearsSelection()

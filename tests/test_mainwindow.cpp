@@ -148,6 +148,11 @@ private slots:
     void editionMenus_data();
     void editionMenus();
     void startUpKeepsOneSetOfRows();
+    void startUpMakesTheUnseenAfterTheFirstPainting_data();
+    void startUpActivatesTheWindowOnceItIsPainted();
+    void startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data();
+    void startUpMakesTheRowsOutOfSightAfterTheFirstPainting();
+    void startUpMakesTheUnseenAfterTheFirstPainting();
     void activationShowsTheFilesAsTheyAreNow_data();
     void activationShowsTheFilesAsTheyAreNow();
     void oneLineQuestionFollowsTheWorkedExample();
@@ -269,6 +274,111 @@ void TestMainWindow::startUpKeepsOneSetOfRows()
     ProgramWorld::activate();
     QCOMPARE(Form1->ScrollBox1->content()->findChildren<PlainCombo*>().size(), 3);
     VerifyQuestionPage(1);
+    QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+void TestMainWindow::startUpMakesTheUnseenAfterTheFirstPainting_data()
+{
+    QTest::addColumn<bool>("keyFirst");
+    QTest::newRow("the window painted") << false;
+    QTest::newRow("a key before the painting") << true;
+}
+
+void TestMainWindow::startUpMakesTheUnseenAfterTheFirstPainting()
+{
+    QFETCH(bool, keyFirst);
+    world_->seed(QStringLiteral("results/List.txt"), QStringLiteral("results/textsFile.txt"));
+    StartForms(Edition::Administrator, TestQuestionnaireFolder(), world_->screen());
+    // The window stands with its question page; nothing else is made before it is on the screen.
+    QVERIFY(Form1->isVisible());
+    VerifyQuestionPage(1);
+    QVERIFY(!Form2 && !Form3);
+    QVERIFY(!Form1->Notes && !Form1->adge && !Form1->Image1);
+    if (keyFirst) {
+        // Input that comes first finds every window and control made.
+        QTest::keyClick(Form1, Qt::Key_Tab);
+        QVERIFY(Form2 && Form3 && Form1->Notes);
+    } else {
+        QTRY_VERIFY(Form2 && Form3);
+    }
+    QVERIFY(Form1->Notes && Form1->adge && Form1->day && Form1->mail);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             Form1->Image1, Form1->Image2, Form1->Image3, Form1->adge, Form1->day, Form1->mail})
+        QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+    // The results page works with the text box made late.
+    Choose({0, 1});
+    Form1->CheckAnswer(Form1->RecommendImage);
+    QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
+    for (const int text : {0, 1, 3})
+        QVERIFY(Form1->Notes->toPlainText().contains(ResultsTexts[text]));
+    QVERIFY(!Form1->Notes->toPlainText().contains(ResultsTexts[2]));
+    QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+void TestMainWindow::startUpActivatesTheWindowOnceItIsPainted()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    QCOMPARE(Form1->QuestRows.size(), std::size_t{3});
+    // The list changes before the window is on the screen: the activation that follows shows it.
+    PutFixture(QStringLiteral("lists/twoofthree.txt"), QStringLiteral("List.txt"));
+    QCOMPARE(Form1->QuestRows.size(), std::size_t{3});
+    QTRY_COMPARE(Form1->QuestRows.size(), std::size_t{2});
+    VerifyQuestionPage(1);
+    QVERIFY(world_->boxes.errors.isEmpty());
+
+    // A list that cannot be read is reported by the showing, then once more by the activation.
+    DestroyForms();
+    RemoveFile(QStringLiteral("List.txt"));
+    StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    QCOMPARE(world_->boxes.errors.size(), 1);
+    QTRY_VERIFY(Form2 != nullptr);
+    QCOMPARE(world_->boxes.errors.size(), 2);
+    QCOMPARE(world_->boxes.errors[1], world_->boxes.errors[0]);
+    QVERIFY(Form1->isVisible());
+}
+
+void TestMainWindow::startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data()
+{
+    QTest::addColumn<bool>("keyFirst");
+    QTest::newRow("the window painted") << false;
+    QTest::newRow("a key before the painting") << true;
+}
+
+void TestMainWindow::startUpMakesTheRowsOutOfSightAfterTheFirstPainting()
+{
+    QFETCH(bool, keyFirst);
+    // Forty questions, two of them wrapped: the box's first view holds about a dozen rows.
+    world_->seed(QStringLiteral("lists/forty.txt"));
+    StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    // Every row whose top the box shows is made, none below; the activation's build keeps them.
+    const int boxHeight = Form1->ScrollBox1->height();
+    QCOMPARE(static_cast<int>(Form1->QuestRows.size()), 40);
+    int made = 0;
+    while (made < 40 && Form1->QuestRows[made].Combo)
+        ++made;
+    QVERIFY2(made > 5 && made < 40, qPrintable(QString::number(made)));
+    QVERIFY(Form1->QuestRows[made - 1].Label->y() < boxHeight);
+    const QuestRow& last = Form1->QuestRows[made - 1];
+    QVERIFY(last.Label->y() + last.Label->height() + 50 >= boxHeight);
+    for (int i = made; i < 40; ++i)
+        QVERIFY(!Form1->QuestRows[i].Label && !Form1->QuestRows[i].Combo);
+    QVERIFY(!Form1->RecommendImage);
+    // The scroll range already reaches about as far down as the whole page will.
+    QVERIFY(Form1->ScrollBox1->content()->height() > 2 * boxHeight);
+    QuestRow kept = Form1->QuestRows[0];
+    ProgramWorld::activate();
+    QCOMPARE(Form1->QuestRows[0].Combo, kept.Combo);
+
+    if (keyFirst)
+        QTest::keyClick(Form1, Qt::Key_Tab);
+    else
+        QTRY_VERIFY(Form1->RecommendImage);
+    // The page is then the one a build at once makes, the scroll range down to its closing plate.
+    VerifyQuestionPage(1);
+    QCOMPARE(Form1->QuestRows[0].Combo, kept.Combo);
+    QCOMPARE(Form1->ScrollBox1->content()->height(),
+             Form1->RecommendImage->y() + Form1->RecommendImage->height());
     QVERIFY(world_->boxes.errors.isEmpty());
 }
 

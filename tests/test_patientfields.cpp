@@ -30,6 +30,7 @@ void TestPatientFields::init()
 {
     world_ = std::make_unique<ProgramWorld>();
     form_ = std::make_unique<TForm1>(Edition::User, TestQuestionnaireFolder());
+    form_->createUnseenControls();
 }
 
 void TestPatientFields::cleanup()

@@ -179,6 +179,45 @@ TEST(ReadingList, Cp1251FileReadsInThatCodePage)
     EXPECT_EQ(list.questions, (std::vector<quest>{Feeling, Fever}));
 }
 
+// Answers lines as bytes and the answers they give: separators at either end and beside bytes that
+// are no character, and runs long enough to be converted eight bytes at a time.
+TEST(ReadingList, AnswersAreCutAtEverySeparatorOfTheLine)
+{
+    struct LineCase {
+        const char* codePage;
+        std::string bytes;
+        TArrString answers;
+    };
+    const std::vector<LineCase> cases{
+        {"UTF-8", "", {u""}},
+        {"UTF-8", ";", {u"", u""}},
+        {"UTF-8",
+         ";\xD0\x96\xD0\x96\xD0\x96\xD0\x96;\xD0;abcdefgh;",
+         {u"", u"ЖЖЖЖ", u"\xFFFD", u"abcdefgh", u""}},
+        {"UTF-8",
+         "\xE2\x82;\xD0\x96\xC1\xBF\xD0\x96\xD0\x96;x",
+         {u"\xFFFD", u"Ж\xFFFD\xFFFDЖЖ", u"x"}},
+        {"UTF-8",
+         "Ответ 1 на вопрос 2;Ответ 2 на вопрос 2",
+         {u"Ответ 1 на вопрос 2", u"Ответ 2 на вопрос 2"}},
+        {"CP1251",
+         ";\xC4\xE0\xC4\xE0\xC4\xE0\xC4\xE0;;\xCD\xE5\xF2;",
+         {u"", u"ДаДаДаДа", u"", u"Нет", u""}},
+    };
+    TempDir dir;
+    const fs::path file = dir / "List.txt";
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        WriteBytes(file, "1\r\nQ\r\n" + c.bytes + "\r\n");
+        SetCodePage(c.codePage);
+        questList list;
+        ReadQuestList(list, file);
+        SetCodePage("UTF-8");
+        ASSERT_EQ(list.questions.size(), 1u);
+        EXPECT_EQ(list.questions[0].answers, c.answers);
+    }
+}
+
 TEST(WritingList, RoundTripIsByteExact)
 {
     TempDir dir;
@@ -323,16 +362,18 @@ TEST_P(Splitting, CutsAtEverySeparator)
     EXPECT_EQ(SplitString(GetParam().text, u';'), GetParam().parts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, Splitting,
-                         testing::Values(SplitCase{"Empty", u"", {u""}},
-                                         SplitCase{"WordAndSeparator", u"Да;", {u"Да", u""}},
-                                         SplitCase{"SeparatorAlone", u";", {u"", u""}},
-                                         SplitCase{"NoSeparator", u"Да, конечно", {u"Да, конечно"}},
-                                         SplitCase{"Leading", u";а", {u"", u"а"}},
-                                         SplitCase{"TwoInARow", u"а;;б", {u"а", u"", u"б"}},
-                                         SplitCase{"NothingTrimmed", u" а ; б ", {u" а ", u" б "}},
-                                         SplitCase{"MostSeparators", std::u16string(254, u';'),
-                                                   TArrString(255)}));
+INSTANTIATE_TEST_SUITE_P(
+    Strings, Splitting,
+    testing::Values(SplitCase{"Empty", u"", {u""}},
+                    SplitCase{"WordAndSeparator", u"Да;", {u"Да", u""}},
+                    SplitCase{"SeparatorAlone", u";", {u"", u""}},
+                    SplitCase{"NoSeparator", u"Да, конечно", {u"Да, конечно"}},
+                    SplitCase{"Leading", u";а", {u"", u"а"}},
+                    SplitCase{"TwoInARow", u"а;;б", {u"а", u"", u"б"}},
+                    SplitCase{"NothingTrimmed", u" а ; б ", {u" а ", u" б "}},
+                    SplitCase{"AfterFourLetters", u"абвг;деёжз;и", {u"абвг", u"деёжз", u"и"}},
+                    SplitCase{"AfterEightLetters", u"абвгдеёж;", {u"абвгдеёж", u""}},
+                    SplitCase{"MostSeparators", std::u16string(254, u';'), TArrString(255)}));
 
 TEST(Splitting, MoreThan254SeparatorsIsRefused)
 {

@@ -239,6 +239,19 @@ INSTANTIATE_TEST_SUITE_P(
                     CodePageCase{"Utf8LongMixed", "utf8", u"abcdefghijklmnopqrstuvwxyzЖ0123456789",
                                  "abcdefghijklmnopqrstuvwxyz\xD0\x96"
                                  "0123456789"},
+                    // Runs that end at, and a letter that lies across, the end of eight bytes.
+                    CodePageCase{"Utf8AsciiThenLetters", "UTF-8", u"abcdefghЖЖЖЖЖ",
+                                 "abcdefgh\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96"},
+                    CodePageCase{"Utf8LettersThenAscii", "UTF-8", u"ЖЖЖЖabcdefgh",
+                                 "\xD0\x96\xD0\x96\xD0\x96\xD0\x96"
+                                 "abcdefgh"},
+                    CodePageCase{"Utf8LetterAcrossEightBytes", "UTF-8", u"abcdefgЖabcdefgh",
+                                 "abcdefg\xD0\x96"
+                                 "abcdefgh"},
+                    CodePageCase{"Utf8LettersAndBlanks", "UTF-8", u"Ответ 17 на вопрос 3; ёЁ",
+                                 "\xD0\x9E\xD1\x82\xD0\xB2\xD0\xB5\xD1\x82 17 "
+                                 "\xD0\xBD\xD0\xB0 \xD0\xB2\xD0\xBE\xD0\xBF\xD1\x80\xD0\xBE"
+                                 "\xD1\x81 3; \xD1\x91\xD0\x81"},
                     CodePageCase{"Cp1251Cyrillic", "CP1251", u"Привет", "\xCF\xF0\xE8\xE2\xE5\xF2"},
                     CodePageCase{"Cp1251Mixed", "CP1251", u"Ёж; №5 €",
                                  "\xA8\xE6; \xB9"
@@ -271,6 +284,20 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"Utf8Overlong", "UTF-8", u"", "", "\xC0\xAF", u"\xFFFD\xFFFD"},
         LossCase{"Utf8AboveUnicode", "UTF-8", u"", "", "\xF4\x90\x80\x80",
                  u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+        // The same faults among enough two-byte letters to be read eight bytes at a time.
+        LossCase{"Utf8OverlongAmongLetters", "UTF-8", u"", "",
+                 "\xD0\x96\xC1\xBF\xD0\x96\xD0\x96\xD0\x96", u"Ж\xFFFD\xFFFDЖЖЖ"},
+        LossCase{"Utf8LeadWithoutContinuationAmongLetters", "UTF-8", u"", "",
+                 "\xD0\x96\xD0"
+                 "A\xD0\x96\xD0\x96\xD0\x96",
+                 u"Ж\xFFFD"
+                 "AЖЖЖ"},
+        LossCase{"Utf8ContinuationAfterAscii", "UTF-8", u"", "", "abc\x96\xD0\x96\xD0\x96\xD0\x96",
+                 u"abc\xFFFDЖЖЖ"},
+        LossCase{"Utf8ThreeBytesAmongLetters", "UTF-8", u"", "",
+                 "\xD0\x96\xE2\x82\xAC\xD0\x96\xD0\x96\xD0\x96", u"Ж€ЖЖЖ"},
+        LossCase{"Utf8CutAfterLetters", "UTF-8", u"", "", "\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0",
+                 u"ЖЖЖЖ\xFFFD"},
         LossCase{"Cp1251Chinese", "CP1251", u"да中нет", "\xE4\xE0?\xED\xE5\xF2", "", u""},
         LossCase{"Cp1251LoneSurrogate", "CP1251",
                  u"\xD800"

@@ -106,11 +106,6 @@ void TForm1::createControls()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     const QString tahoma = QStringLiteral("Tahoma");
-    const QImage plate(DesignPicture(QStringLiteral("plate.png")));
-    Image1 = CreateDesignPlate(client, "Image1", 384, 56, plate);
-    Image1->setCenter(true);
-    Image2 = CreateDesignPlate(client, "Image2", 112, 56, plate);
-    Image3 = CreateDesignPlate(client, "Image3", 695, 56, plate);
     Label1 = CreateLabel(client, "Label1", 32, 63, QStringLiteral("Возраст"), -17, Plain, false);
     Label2 = CreateLabel(client, "Label2", 336, 63, QStringLiteral("Пол"), -17, Plain, false);
     Label3 =
@@ -138,6 +133,25 @@ void TForm1::createControls()
     ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
     ScrollBox2->setGeometry(0, -5, 841, 860);
     ScrollBox2->setFocusPolicy(Qt::NoFocus);
+    PageControl1->setActivePageIndex(0);
+}
+
+void TForm1::createUnseenControls()
+{
+    if (Notes)
+        return;
+    QWidget* client = centralWidget();
+    const QImage plate(DesignPicture(QStringLiteral("plate.png")));
+    Image1 = CreateDesignPlate(client, "Image1", 384, 56, plate);
+    Image1->setCenter(true);
+    Image2 = CreateDesignPlate(client, "Image2", 112, 56, plate);
+    Image3 = CreateDesignPlate(client, "Image3", 695, 56, plate);
+    // Under the labels of the row, as the window's description stacks them.
+    for (Picture* image : {Image3, Image2, Image1})
+        image->lower();
+    createPatientFields(client);
+
+    const QString tahoma = QStringLiteral("Tahoma");
     Notes = new Memo(ScrollBox2->content());
     Notes->setObjectName(QStringLiteral("Notes"));
     Notes->setGeometry(28, 16, 787, 169);
@@ -149,9 +163,13 @@ void TForm1::createControls()
     Notes->setFont(FontByHeight(tahoma, 17));
     Notes->setAccessibleName(QStringLiteral("Рекомендации"));
     Notes->setKeyboardReading(true);
-    PageControl1->setActivePageIndex(0);
-
-    createPatientFields(client);
+    // The reading caret of the results keeps in sight as it moves down the page.
+    connect(Notes, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (Notes->hasFocus()) {
+            const QRect caret = Notes->cursorRect().translated(Notes->pos());
+            ScrollBox2->ensureVisible(caret.center().x(), caret.center().y(), 0, caret.height());
+        }
+    });
 }
 
 void TForm1::createPatientFields(QWidget* client)
@@ -235,13 +253,6 @@ void TForm1::connectEvents()
         connect(back, &QShortcut::activated, this,
                 [this, back] { RunGuarded([this, back] { GoBackDown(back); }); });
     }
-    // The reading caret of the results keeps in sight as it moves down the page.
-    connect(Notes, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (Notes->hasFocus()) {
-            const QRect caret = Notes->cursorRect().translated(Notes->pos());
-            ScrollBox2->ensureVisible(caret.center().x(), caret.center().y(), 0, caret.height());
-        }
-    });
     connect(N1, &QAction::triggered, this, [this] { RunGuarded([this] { N1Click(N1); }); });
     connect(N3, &QAction::triggered, this, [this] { RunGuarded([this] { N3Click(N3); }); });
     connect(N4, &QAction::triggered, this, [this] { RunGuarded([this] { N2Click(N4); }); });

@@ -9,6 +9,7 @@
 #include "kit/clicktracker.h"
 #include "kit/screens.h"
 #include "kit/windowshowing.h"
+#include "plates.h"
 #include "printsheet.h"
 #include "questionnaire.h"
 #include "questionnairefolder.h"
@@ -19,7 +20,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ActivationWatcher;
@@ -28,7 +32,6 @@ class Memo;
 class PageControl;
 class Picture;
 class PlainCombo;
-class PlateLoader;
 class Plate;
 class ScrollBox;
 class QAction;
@@ -66,6 +69,12 @@ public:
     void FormCreate(QObject* sender);
     // The show and the activation handler: builds the question page from List.txt.
     void FormShow(QObject* sender);
+    // The next build makes only the rows that the box shows before it is scrolled, and leaves the
+    // others for finishQuestionPage (start-up calls it after the window's first painting).
+    void buildQuestionRowsInSightFirst();
+    // Makes the rows that a build left for later and closes the page; nothing when none are left.
+    // Throws as a build does.
+    void finishQuestionPage();
     // Takes the keyboard focus away from every control of the main window, whichever window's
     // list asked for it.
     void Control0(QObject* sender);
@@ -85,6 +94,11 @@ public:
     void SaveRecommendationsPdf(const QString& path);
     void mailEnter(QObject* sender);
     void mailExit(QObject* sender);
+
+    // Makes the controls that the window's first painting does not show: the hidden patient-data
+    // row and the results page's text box. Start-up makes them once the window is on the screen
+    // (or at the first input); later calls do nothing.
+    void createUnseenControls();
 
     // Shrinks the window once on screens narrower than 1792 pixels, and makes a window taller
     // than the work area as tall as the work area.
@@ -180,6 +194,33 @@ private:
     // Whether a build now, from these questions, would make the page that stands.
     bool questionPageStands(const questList& read, PlateLoader& plates) const;
 
+    // A build of the question page: where it stands and what its rows are made with.
+    struct RowBuild {
+        explicit RowBuild(PlateLoader loader) : plates(std::move(loader)) {}
+
+        PlateLoader plates;
+        double scale = 1;
+        QFont labelFont;
+        int labelWidth = 0;
+        // The running top: the next row's.
+        std::uint16_t top = 0;
+        // The next row to make, and how many rows have their question read whole.
+        int next = 0;
+        int count = 0;
+        // The reading's failure, reported once the rows read before it are made.
+        std::exception_ptr failure;
+        // What the page held before: the answers and the keyboard's place go back to a page of
+        // the same questions.
+        bool sameQuestions = false;
+        TArrInt previousAnswers;
+        int focusedPlace = -1;
+    };
+    // Makes the rows of the build from its next one while their tops are above bottom.
+    void buildQuestionRows(RowBuild& build, int bottom);
+    // Makes the rows left and closes the page: answers and focus back, the closing plate, the
+    // scroll range.
+    void finishQuestionRows(RowBuild& build);
+
     Edition edition_;
     QuestionnaireFolder folder_;
     const Screens& screens_;
@@ -190,6 +231,9 @@ private:
     ClickTracker click_;
     // What the results page shows: the answers it was built from and the matching texts.
     SheetContent shown_;
-    // Set by a build of the question page that ended without a failure.
+    // Set by a build of the question page that ended without a failure, or that left rows for
+    // later once nothing could fail any more.
     std::optional<QuestionPageInputs> builtPage_;
+    bool rowsInSightFirst_ = false;
+    std::unique_ptr<RowBuild> rowsLeft_;
 };

@@ -92,12 +92,8 @@ void TForm2::buildCondRows(const tex& t)
         row.Answer->setColor(colour);
         const int top = y + rnd((row.Label->height() - row.Answer->height()) / 2.0);
         row.Answer->setGeometry(answerLeft, top, answerWidth, row.Answer->height());
-        QStringList answers;
-        answers.reserve(static_cast<int>(q.answers.size()));
-        for (const std::u16string& answer : q.answers)
-            answers.append(ToQString(answer));
-        row.Answer->setItems(answers);
-        row.Answer->setCurrentIndex(answers.isEmpty() ? -1 : 0);
+        row.Answer->setItems(q.answers);
+        row.Answer->setCurrentIndex(q.answers.empty() ? -1 : 0);
 
         row.Mode = new PlainCombo(box);
         row.Mode->setObjectName(QStringLiteral("CondMode") + number);

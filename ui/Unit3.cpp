@@ -44,6 +44,8 @@ TForm3::TForm3(Edition edition, QWidget* owner, const QuestionnaireFolder& folde
                          Qt::WindowCloseButtonHint),
       folder_(folder), showing_(screens)
 {
+    // The program needs Calibri only here, so it makes it known only now.
+    RegisterFont(DesignFamily::Calibri);
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(610, 360);

@@ -13,6 +13,7 @@
 #include "plates.h"
 #include "textreader.h"
 
+#include <climits>
 #include <exception>
 #include <utility>
 
@@ -110,6 +111,11 @@ bool TForm1::questionPageStands(const questList& read, PlateLoader& plates) cons
     }
 }
 
+void TForm1::buildQuestionRowsInSightFirst()
+{
+    rowsInSightFirst_ = true;
+}
+
 void TForm1::FormShow(QObject*)
 {
     Label5->show();
@@ -132,24 +138,31 @@ void TForm1::FormShow(QObject*)
             failure = std::current_exception();
         }
     }
-    const std::uint8_t n = read.n;
 
     // Activated right after its showing, or again after another of the program's windows, the
-    // window would make the page anew from what made it: the rows stand as they are.
+    // window would make the page anew from what made it: the rows stand as they are (those of a
+    // build still under way included).
     PlateLoader plates(folder_);
     if (!failure && questionPageStands(read, plates))
         return;
     builtPage_.reset();
+    if (rowsLeft_) {
+        rowsLeft_.reset();
+        ScrollBox1->setReservedHeight(0);
+    }
 
     // A rebuild used to throw the patient's answers away; when the list has not changed since
     // the last build, every list gets its answer back.
-    const questList previousQuestions = QuestData;
-    const TArrInt previousAnswers = ChosenAnswers(QuestRows);
+    RowBuild build(std::move(plates));
+    build.count = static_cast<int>(readWhole);
+    build.failure = failure;
+    build.sameQuestions = read == QuestData;
+    build.previousAnswers = ChosenAnswers(QuestRows);
     // A patient working with the keyboard stays on the list they were at.
-    const int focusedPlace = FocusedPlace(focusWidget(), QuestRows, RecommendImage);
+    build.focusedPlace = FocusedPlace(focusWidget(), QuestRows, RecommendImage);
 
     FreeQuestRows(QuestRows, RecommendImage);
-    QuestRows.assign(n, QuestRow());
+    QuestRows.assign(read.n, QuestRow());
     QuestData = std::move(read);
 
     ScaleX = 1;
@@ -158,31 +171,60 @@ void TForm1::FormShow(QObject*)
         ScaleToScreen();
         FirstShow = false;
     }
-    const double s = ScaleX;
+    build.scale = ScaleX;
+    build.labelFont = ScrollBox1->content()->font();
+    build.labelFont.setPixelSize(PointsToPixels(rnd(11 * build.scale)));
+    build.labelWidth = Label3->x() + Label3->width() - Label1->x();
+    build.top = static_cast<std::uint16_t>(rnd(20 * ScaleY));
 
+    // At start-up the rows below the box's first view wait for the window's first painting; a
+    // build that will report a failure is made whole at once.
+    const bool inSightFirst = std::exchange(rowsInSightFirst_, false) && !failure;
+    buildQuestionRows(build, inSightFirst ? ScrollBox1->height() : INT_MAX);
+    if (build.next < build.count && build.next > 0) {
+        // The picture is loaded and the questions are read: what is left cannot fail for them,
+        // so the page counts as built from these inputs already.
+        builtPage_ = questionPageInputs(ScaleX, ScaleY, build.plates);
+        // Meanwhile the scroll bar tells the page's height as rows like those made give it.
+        const int madeHeight = build.top - rnd(20 * ScaleY);
+        const int plateHeight = rnd(build.plates.picture().height() * build.scale);
+        const int rowsLeft = build.count - build.next;
+        ScrollBox1->setReservedHeight(build.top + madeHeight / build.next * rowsLeft + plateHeight);
+        rowsLeft_ = std::make_unique<RowBuild>(std::move(build));
+        return;
+    }
+    finishQuestionRows(build);
+}
+
+void TForm1::finishQuestionPage()
+{
+    if (!rowsLeft_)
+        return;
+    const std::unique_ptr<RowBuild> build = std::move(rowsLeft_);
+    finishQuestionRows(*build);
+}
+
+void TForm1::buildQuestionRows(RowBuild& build, int bottom)
+{
+    const double s = build.scale;
+    const int n = static_cast<int>(QuestData.n);
     QWidget* page = ScrollBox1->content();
-    const QFont labelFont = [&] {
-        QFont font = page->font();
-        font.setPixelSize(PointsToPixels(rnd(11 * s)));
-        return font;
-    }();
-    const int labelWidth = Label3->x() + Label3->width() - Label1->x();
     const int comboWidth = rnd(105 * s);
     const QColor comboColor = ColorFromNumber(ListColor);
-
     // The running top is 16 bits wide; a page taller than that is not supported.
-    std::uint16_t top = static_cast<std::uint16_t>(rnd(20 * ScaleY));
-    for (int i = 0; i < static_cast<int>(readWhole); ++i) {
+    for (; build.next < build.count && build.top < bottom; ++build.next) {
+        const int i = build.next;
         const quest& question = QuestData.questions[i];
+        const std::uint16_t top = build.top;
 
         auto* label = new AutoLabel(page);
         QuestRows[i].Label = label;
         label->setObjectName(QStringLiteral("QuestLabel%1").arg(i));
         label->move(label->x(), top);
-        label->setFont(labelFont);
+        label->setFont(build.labelFont);
         label->setWordWrap(true);
         label->move(Label1->x(), top);
-        label->setWidthConstraints(labelWidth, labelWidth);
+        label->setWidthConstraints(build.labelWidth, build.labelWidth);
         label->setCaption(FromData(question.text));
         label->setProperty("tag", i);
         label->show();
@@ -191,7 +233,7 @@ void TForm1::FormShow(QObject*)
         QuestRows[i].Image = plate;
         plate->setObjectName(QStringLiteral("QuestImage%1").arg(i));
         plate->show();
-        plates.load(plate, s);
+        build.plates.load(plate, s);
         const int plateWidth = plate->width();
         const int plateHeight = plate->height();
         const int plateLeft = ScrollBox1->width() - plateWidth - 17;
@@ -222,32 +264,34 @@ void TForm1::FormShow(QObject*)
         label->setBuddy(combo);
         combo->setAccessibleName(label->accessibleName());
         combo->setAccessibleDescription(QStringLiteral("Вопрос %1 из %2").arg(i + 1).arg(n));
-        QStringList answers;
-        answers.reserve(static_cast<qsizetype>(question.answers.size()));
-        for (const std::u16string& answer : question.answers)
-            answers.append(FromData(answer));
-        combo->setItems(answers);
+        combo->setItems(question.answers);
         combo->setCurrentIndex(combo->count() - 1);
         combo->setProperty("tag", i);
         combo->show();
 
-        top = static_cast<std::uint16_t>(label->y() + label->height() + 50);
+        build.top = static_cast<std::uint16_t>(label->y() + label->height() + 50);
     }
-    if (failure)
-        std::rethrow_exception(failure);
+}
 
-    if (QuestData == previousQuestions) {
-        for (std::size_t i = 0; i < QuestRows.size() && i < previousAnswers.size(); ++i) {
-            if (previousAnswers[i] >= 0)
-                QuestRows[i].Combo->setCurrentIndex(previousAnswers[i]);
+void TForm1::finishQuestionRows(RowBuild& build)
+{
+    buildQuestionRows(build, INT_MAX);
+    if (build.failure)
+        std::rethrow_exception(build.failure);
+
+    if (build.sameQuestions) {
+        for (std::size_t i = 0; i < QuestRows.size() && i < build.previousAnswers.size(); ++i) {
+            if (build.previousAnswers[i] >= 0)
+                QuestRows[i].Combo->setCurrentIndex(build.previousAnswers[i]);
         }
     }
 
+    QWidget* page = ScrollBox1->content();
     BuildCaptionedPlate(RecommendImage, page, QStringLiteral("RecommendImage"), ScrollBox1->width(),
-                        top, QStringLiteral("Рекомендации"), s, plates,
+                        build.top, QStringLiteral("Рекомендации"), build.scale, build.plates,
                         [this] { RunGuarded([this] { CheckAnswer(RecommendImage); }); });
-    ScrollBox1->updateRange();
-    builtPage_ = questionPageInputs(ScaleX, ScaleY, plates);
-    if (QWidget* control = ControlAt(focusedPlace, QuestRows, RecommendImage))
+    ScrollBox1->setReservedHeight(0);
+    builtPage_ = questionPageInputs(ScaleX, ScaleY, build.plates);
+    if (QWidget* control = ControlAt(build.focusedPlace, QuestRows, RecommendImage))
         control->setFocus(Qt::OtherFocusReason);
 }

@@ -22,11 +22,13 @@ void CreateOwnedForms(Edition edition, const Screens& screens)
     Form1->activationWatcher()->addOwnWindow(Form3);
 }
 
-// Creates the editor and the About window once the main window has been painted for the first
-// time, or at once when input arrives before that, so that no command finds them missing.
-class OwnedFormsAfterFirstPaint : public QObject {
+// Runs the activation that follows the main window's first showing and makes what the window's
+// first painting does not show (the question rows out of sight, its unseen controls, the editor
+// and the About window) once the window has been painted for the first time, or at once when
+// input arrives before that, so that no command finds them missing.
+class RestAfterFirstPaint : public QObject {
 public:
-    OwnedFormsAfterFirstPaint(Edition edition, const Screens& screens)
+    RestAfterFirstPaint(Edition edition, const Screens& screens)
         : QObject(Form1), edition_(edition), screens_(screens)
     {
         qApp->installEventFilter(this);
@@ -38,15 +40,21 @@ protected:
         if (watched == Form1 && event->type() == QEvent::Paint && !posted_) {
             // Queued: the painted window reaches the screen first.
             posted_ = true;
-            QMetaObject::invokeMethod(this, &OwnedFormsAfterFirstPaint::create,
-                                      Qt::QueuedConnection);
-        } else if (IsInput(event->type())) {
+            QMetaObject::invokeMethod(this, &RestAfterFirstPaint::create, Qt::QueuedConnection);
+        } else if (IsInput(event->type()) && InMainWindow(watched)) {
             create();
         }
         return false;
     }
 
 private:
+    // Input to a message box of the start-up (an error in the first build) commands nothing.
+    static bool InMainWindow(QObject* watched)
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && widget->window() == Form1;
+    }
+
     static bool IsInput(QEvent::Type type)
     {
         switch (type) {
@@ -65,9 +73,16 @@ private:
 
     void create()
     {
-        if (Form2)
+        // Once: an error box of the activation's build runs events of its own meanwhile.
+        if (started_)
             return;
+        started_ = true;
         qApp->removeEventFilter(this);
+        // The activation that follows the first showing reads the list again; from the same list
+        // it keeps the page, and the rows it left for later are made.
+        RunGuarded([] { Form1->FormShow(Form1); });
+        RunGuarded([] { Form1->finishQuestionPage(); });
+        Form1->createUnseenControls();
         CreateOwnedForms(edition_, screens_);
         deleteLater();
     }
@@ -75,6 +90,7 @@ private:
     Edition edition_;
     const Screens& screens_;
     bool posted_ = false;
+    bool started_ = false;
 };
 
 } // namespace
@@ -91,6 +107,7 @@ void ConnectEditor(TForm2* editor, TForm1* mainWindow)
 void CreateForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens)
 {
     Form1 = new TForm1(edition, folder, screens);
+    Form1->createUnseenControls();
     CreateOwnedForms(edition, screens);
 }
 
@@ -102,11 +119,16 @@ void ShowMainWindow()
 
 void StartForms(Edition edition)
 {
-    const Screens& screens = Screens::system();
     // The questionnaire's files lie in the folder the program was started in.
-    Form1 = new TForm1(edition, QuestionnaireFolder(), screens);
-    new OwnedFormsAfterFirstPaint(edition, screens);
-    ShowMainWindow();
+    StartForms(edition, QuestionnaireFolder(), Screens::system());
+}
+
+void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens)
+{
+    Form1 = new TForm1(edition, folder, screens);
+    Form1->buildQuestionRowsInSightFirst();
+    new RestAfterFirstPaint(edition, screens);
+    ShowInFront(Form1);
 }
 
 void DestroyForms()

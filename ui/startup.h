@@ -13,10 +13,13 @@ void CreateForms(Edition edition, const QuestionnaireFolder& folder,
 // activation that follows the first showing does.
 void ShowMainWindow();
 // The program's start, in its current folder: the main window created and shown as CreateForms
-// and ShowMainWindow do;
-// the editor and the About window, hidden until the menu opens them, are created just after the
-// main window's first painting, so that it reaches the screen without waiting for them.
+// and ShowMainWindow do, except that the activation's build and what the window does not show at
+// first (the question rows below the first view of the page, its hidden patient-data row and
+// results text box, the editor and the About window) come just after its first painting, so that
+// it reaches the screen without waiting for them.
 void StartForms(Edition edition);
+// The same with the questionnaire's files in folder and the windows on the given screens.
+void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens);
 void DestroyForms();
 // What the editor tells the main window: its closing gives the main window back its input, and a
 // choice in a condition row takes the focus off the main window's lists.

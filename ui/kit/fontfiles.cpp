@@ -14,7 +14,10 @@
 // Outside any namespace: the macro declares the resource's initialiser where it stands.
 static void RegisterCellCopyResource()
 {
-    Q_INIT_RESOURCE(cellfonts);
+    static bool done = false;
+    if (!done)
+        Q_INIT_RESOURCE(cellfonts);
+    done = true;
 }
 
 namespace {
@@ -39,23 +42,33 @@ QString RegisterCellCopies(const QString& family, const QStringList& files)
 
 } // namespace
 
-void RegisterFonts()
+void RegisterFont(DesignFamily family)
 {
-    static bool done = false;
-    if (done)
+    static bool done[2] = {};
+    bool& registered = done[family == DesignFamily::Calibri];
+    if (registered)
         return;
-    done = true;
+    registered = true;
     // Under Windows' own platform the system's Tahoma and Calibri are the design's. Qt's other
     // platforms on Windows (offscreen) read no system font at all.
     if (QGuiApplication::platformName() == QLatin1String("windows"))
         return;
     RegisterCellCopyResource();
-    RegisterCellCopies(QStringLiteral("Tahoma"),
-                       {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")});
+    if (family == DesignFamily::Tahoma) {
+        RegisterCellCopies(QStringLiteral("Tahoma"),
+                           {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")});
+        return;
+    }
     const QString calibri = RegisterCellCopies(
         QStringLiteral("Calibri"),
         {QStringLiteral("Carlito-Regular.ttf"), QStringLiteral("Carlito-Bold.ttf"),
          QStringLiteral("Carlito-Italic.ttf"), QStringLiteral("Carlito-BoldItalic.ttf")});
     QFont::insertSubstitution(QStringLiteral("Calibri"),
                               calibri.isEmpty() ? QStringLiteral("Carlito") : calibri);
+}
+
+void RegisterFonts()
+{
+    RegisterFont(DesignFamily::Tahoma);
+    RegisterFont(DesignFamily::Calibri);
 }

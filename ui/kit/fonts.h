@@ -17,6 +17,9 @@
 // build's Carlito folder, and compiled in; a font whose files were missing is left to the system.
 // Call once the application object exists; later calls do nothing.
 void RegisterFonts();
+// The same for one family, for a program that needs the other only later.
+enum class DesignFamily { Tahoma, Calibri };
+void RegisterFont(DesignFamily family);
 
 enum FontStyle { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
 

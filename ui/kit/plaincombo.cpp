@@ -1,10 +1,12 @@
 #include "plaincombo.h"
 
+#include "packedtextmodel.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -46,18 +48,25 @@ PlainCombo::PlainCombo(QWidget* parent) : QComboBox(parent)
     resize(width(), ItemHeight + 6);
 }
 
-void PlainCombo::setItems(const QStringList& items)
+void PlainCombo::setItems(std::span<const std::u16string> items)
 {
-    // Giving the list another model costs as much as about a hundred item objects (the list
-    // connects to the model anew), so short lists keep their own.
-    constexpr qsizetype LongList = 100;
+    // Giving the list another model costs as much as about ninety item objects (the list
+    // connects to the model anew), so short lists keep item objects. setModel() deletes the
+    // model that the list owned before.
+    constexpr std::size_t LongList = 90;
     if (items.size() > LongList) {
-        // setModel() deletes the model that the list owned before.
-        setModel(new QStringListModel(items, this));
-    } else {
-        clear();
-        addItems(items);
+        setModel(new PackedTextModel(items, this));
+        return;
     }
+    if (qobject_cast<PackedTextModel*>(model()))
+        setModel(new QStandardItemModel(0, 1, this));
+    else
+        clear();
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::u16string& item : items)
+        texts.append(QString::fromStdU16String(item));
+    addItems(texts);
 }
 
 void PlainCombo::setColor(const QColor& color)

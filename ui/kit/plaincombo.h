@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 
+#include <span>
+#include <string>
+
 // A drop-down list the user can only pick from. Its items all have the fixed height 16 and are
 // drawn plainly: the item's rectangle filled with the list's colour (the highlight colour for
 // the highlighted item) and the text at its left; the closed list shows the chosen item the
@@ -17,9 +20,10 @@ public:
 
     explicit PlainCombo(QWidget* parent = nullptr);
 
-    // Replaces the items by these. A long list is held in one list of texts rather than one
-    // item object per text, which is much quicker to make and to let go.
-    void setItems(const QStringList& items);
+    // Replaces the items by copies of these texts. A long list holds them end to end in one
+    // string rather than in one item object and one string per text, which is much quicker to
+    // make and to let go.
+    void setItems(std::span<const std::u16string> items);
 
     void setColor(const QColor& color);
     QColor color() const { return color_; }

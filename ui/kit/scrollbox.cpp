@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent), content_(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
@@ -40,9 +42,15 @@ void ScrollBox::updateRange()
             bounds |= widget->geometry();
     }
     const QSize size(qMax(bounds.right() + 1, viewport()->width()),
-                     qMax(bounds.bottom() + 1, viewport()->height()));
+                     std::max({bounds.bottom() + 1, viewport()->height(), reservedHeight_}));
     if (content_->size() != size)
         content_->resize(size);
+}
+
+void ScrollBox::setReservedHeight(int height)
+{
+    reservedHeight_ = height;
+    updateRange();
 }
 
 void ScrollBox::scheduleRangeUpdate()

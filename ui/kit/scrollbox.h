@@ -24,6 +24,9 @@ public:
     // Makes the scroll range fit the children now; otherwise it follows them at the next turn
     // of the event loop, once however many children changed.
     void updateRange();
+    // Keeps the content at least this high whatever its children, for children still to come
+    // (0: as high as they are).
+    void setReservedHeight(int height);
 
 signals:
     void clicked();
@@ -37,5 +40,6 @@ private:
 
     QWidget* content_;
     bool updatePending_ = false;
+    int reservedHeight_ = 0;
     ClickTracker click_;
 };

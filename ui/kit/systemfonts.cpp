@@ -3,3 +3,4 @@
 #include "fonts.h"
 
 void RegisterFonts() {}
+void RegisterFont(DesignFamily) {}
