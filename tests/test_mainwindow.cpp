@@ -152,6 +152,7 @@ private slots:
     void startUpActivatesTheWindowOnceItIsPainted();
     void startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data();
     void startUpMakesTheRowsOutOfSightAfterTheFirstPainting();
+    void startUpReportsAQuestionOutOfSightThatCannotBeRead();
     void startUpMakesTheUnseenAfterTheFirstPainting();
     void activationShowsTheFilesAsTheyAreNow_data();
     void activationShowsTheFilesAsTheyAreNow();
@@ -340,18 +341,19 @@ void TestMainWindow::startUpActivatesTheWindowOnceItIsPainted()
 
 void TestMainWindow::startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data()
 {
-    QTest::addColumn<bool>("keyFirst");
-    QTest::newRow("the window painted") << false;
-    QTest::newRow("a key before the painting") << true;
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the window painted") << "painting";
+    QTest::newRow("a key before the painting") << "key";
+    QTest::newRow("an activation before the painting") << "activation";
 }
 
 void TestMainWindow::startUpMakesTheRowsOutOfSightAfterTheFirstPainting()
 {
-    QFETCH(bool, keyFirst);
+    QFETCH(QString, then);
     // Forty questions, two of them wrapped: the box's first view holds about a dozen rows.
     world_->seed(QStringLiteral("lists/forty.txt"));
     StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
-    // Every row whose top the box shows is made, none below; the activation's build keeps them.
+    // Every row whose top the box shows is made, none below.
     const int boxHeight = Form1->ScrollBox1->height();
     QCOMPARE(static_cast<int>(Form1->QuestRows.size()), 40);
     int made = 0;
@@ -366,20 +368,46 @@ void TestMainWindow::startUpMakesTheRowsOutOfSightAfterTheFirstPainting()
     QVERIFY(!Form1->RecommendImage);
     // The scroll range already reaches about as far down as the whole page will.
     QVERIFY(Form1->ScrollBox1->content()->height() > 2 * boxHeight);
-    QuestRow kept = Form1->QuestRows[0];
-    ProgramWorld::activate();
-    QCOMPARE(Form1->QuestRows[0].Combo, kept.Combo);
+    const QuestRow kept = Form1->QuestRows[0];
 
-    if (keyFirst)
+    if (then == QLatin1String("key"))
         QTest::keyClick(Form1, Qt::Key_Tab);
+    else if (then == QLatin1String("activation"))
+        ProgramWorld::activate();
     else
         QTRY_VERIFY(Form1->RecommendImage);
-    // The page is then the one a build at once makes, the scroll range down to its closing plate.
+    // The page is then the one a build at once makes, its first rows kept, the scroll range down
+    // to its closing plate.
     VerifyQuestionPage(1);
     QCOMPARE(Form1->QuestRows[0].Combo, kept.Combo);
     QCOMPARE(Form1->ScrollBox1->content()->height(),
              Form1->RecommendImage->y() + Form1->RecommendImage->height());
     QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+void TestMainWindow::startUpReportsAQuestionOutOfSightThatCannotBeRead()
+{
+    // The thirtieth of forty questions has an answer too many.
+    world_->seed(QStringLiteral("lists/forty.txt"));
+    QFile list(TestFile(QStringLiteral("List.txt")));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = list.readAll().split('\n');
+    list.close();
+    lines[2 * 30] = QByteArray(255, ';') + '\r';
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write(lines.join('\n'));
+    list.close();
+
+    StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    QVERIFY(world_->boxes.errors.isEmpty());
+    QTRY_VERIFY(Form2 != nullptr);
+    // As a build at once: the rows before it stand, and the showing and the activation each
+    // report it.
+    const QString tooMany = QStringLiteral("Строка делится больше чем на 255 частей.");
+    QCOMPARE(world_->boxes.errors, (QStringList{tooMany, tooMany}));
+    for (int i = 0; i < 40; ++i)
+        QCOMPARE(Form1->QuestRows[i].Combo != nullptr, i < 29);
+    QVERIFY(!Form1->RecommendImage);
 }
 
 void TestMainWindow::activationShowsTheFilesAsTheyAreNow_data()

@@ -13,6 +13,7 @@
 #include "printsheet.h"
 #include "questionnaire.h"
 #include "questionnairefolder.h"
+#include "textreader.h"
 
 #include <QFont>
 #include <QImage>
@@ -207,6 +208,8 @@ private:
         // The next row to make, and how many rows have their question read whole.
         int next = 0;
         int count = 0;
+        // The list's reader while its questions are read as their rows are made.
+        std::unique_ptr<TextReader> reader;
         // The reading's failure, reported once the rows read before it are made.
         std::exception_ptr failure;
         // What the page held before: the answers and the keyboard's place go back to a page of
@@ -217,6 +220,8 @@ private:
     };
     // Makes the rows of the build from its next one while their tops are above bottom.
     void buildQuestionRows(RowBuild& build, int bottom);
+    // Reads the build's next question into QuestData, or records why it cannot be read.
+    void readNextQuestion(RowBuild& build);
     // Makes the rows left and closes the page: answers and focus back, the closing plate, the
     // scroll range.
     void finishQuestionRows(RowBuild& build);
@@ -231,8 +236,7 @@ private:
     ClickTracker click_;
     // What the results page shows: the answers it was built from and the matching texts.
     SheetContent shown_;
-    // Set by a build of the question page that ended without a failure, or that left rows for
-    // later once nothing could fail any more.
+    // Set by a build of the question page that ended without a failure.
     std::optional<QuestionPageInputs> builtPage_;
     bool rowsInSightFirst_ = false;
     std::unique_ptr<RowBuild> rowsLeft_;

@@ -118,45 +118,51 @@ void TForm1::buildQuestionRowsInSightFirst()
 
 void TForm1::FormShow(QObject*)
 {
+    // A build whose rows wait for the window's first painting is finished before anything is
+    // compared with it.
+    finishQuestionPage();
     Label5->show();
+    folder_.finishInterruptedSave();
+    // At start-up the rows below the box's first view, and the reading of their questions, wait
+    // for the window's first painting.
+    const bool inSightFirst = std::exchange(rowsInSightFirst_, false);
     // Read first, then built. A count that cannot be read leaves the page as it was; a question
     // that cannot be read ends the page after the rows read before it.
-    folder_.finishInterruptedSave();
     questList read;
     std::size_t readWhole = 0;
     std::exception_ptr failure;
-    {
-        TextReader in(folder_.listFile());
-        const std::uint8_t count = ReadCount(in);
-        ChangeEntries(read, [count](std::vector<quest>& questions) { questions.resize(count); });
+    auto in = std::make_unique<TextReader>(folder_.listFile());
+    const std::uint8_t count = ReadCount(*in);
+    ChangeEntries(read, [count](std::vector<quest>& questions) { questions.resize(count); });
+    if (inSightFirst) {
+        // The reader holds the whole file: the questions are taken from it as rows need them.
+        in->close();
+    } else {
         try {
             for (quest& question : read.questions) {
-                ReadQuest(in, question);
+                ReadQuest(*in, question);
                 ++readWhole;
             }
         } catch (...) {
             failure = std::current_exception();
         }
+        in.reset();
     }
 
     // Activated right after its showing, or again after another of the program's windows, the
-    // window would make the page anew from what made it: the rows stand as they are (those of a
-    // build still under way included).
+    // window would make the page anew from what made it: the rows stand as they are.
     PlateLoader plates(folder_);
-    if (!failure && questionPageStands(read, plates))
+    if (!inSightFirst && !failure && questionPageStands(read, plates))
         return;
     builtPage_.reset();
-    if (rowsLeft_) {
-        rowsLeft_.reset();
-        ScrollBox1->setReservedHeight(0);
-    }
 
     // A rebuild used to throw the patient's answers away; when the list has not changed since
     // the last build, every list gets its answer back.
     RowBuild build(std::move(plates));
+    build.reader = std::move(in);
     build.count = static_cast<int>(readWhole);
     build.failure = failure;
-    build.sameQuestions = read == QuestData;
+    build.sameQuestions = !inSightFirst && read == QuestData;
     build.previousAnswers = ChosenAnswers(QuestRows);
     // A patient working with the keyboard stays on the list they were at.
     build.focusedPlace = FocusedPlace(focusWidget(), QuestRows, RecommendImage);
@@ -177,18 +183,13 @@ void TForm1::FormShow(QObject*)
     build.labelWidth = Label3->x() + Label3->width() - Label1->x();
     build.top = static_cast<std::uint16_t>(rnd(20 * ScaleY));
 
-    // At start-up the rows below the box's first view wait for the window's first painting; a
-    // build that will report a failure is made whole at once.
-    const bool inSightFirst = std::exchange(rowsInSightFirst_, false) && !failure;
     buildQuestionRows(build, inSightFirst ? ScrollBox1->height() : INT_MAX);
-    if (build.next < build.count && build.next > 0) {
-        // The picture is loaded and the questions are read: what is left cannot fail for them,
-        // so the page counts as built from these inputs already.
-        builtPage_ = questionPageInputs(ScaleX, ScaleY, build.plates);
+    const int rowsToCome = build.reader ? static_cast<int>(QuestData.n) : build.count;
+    if (build.next < rowsToCome && build.next > 0) {
         // Meanwhile the scroll bar tells the page's height as rows like those made give it.
         const int madeHeight = build.top - rnd(20 * ScaleY);
         const int plateHeight = rnd(build.plates.picture().height() * build.scale);
-        const int rowsLeft = build.count - build.next;
+        const int rowsLeft = rowsToCome - build.next;
         ScrollBox1->setReservedHeight(build.top + madeHeight / build.next * rowsLeft + plateHeight);
         rowsLeft_ = std::make_unique<RowBuild>(std::move(build));
         return;
@@ -212,7 +213,11 @@ void TForm1::buildQuestionRows(RowBuild& build, int bottom)
     const int comboWidth = rnd(105 * s);
     const QColor comboColor = ColorFromNumber(ListColor);
     // The running top is 16 bits wide; a page taller than that is not supported.
-    for (; build.next < build.count && build.top < bottom; ++build.next) {
+    for (;; ++build.next) {
+        if (build.reader && build.count == build.next)
+            readNextQuestion(build);
+        if (build.next >= build.count || build.top >= bottom)
+            break;
         const int i = build.next;
         const quest& question = QuestData.questions[i];
         const std::uint16_t top = build.top;
@@ -273,9 +278,26 @@ void TForm1::buildQuestionRows(RowBuild& build, int bottom)
     }
 }
 
+void TForm1::readNextQuestion(RowBuild& build)
+{
+    if (build.count == static_cast<int>(QuestData.n)) {
+        build.reader.reset();
+        return;
+    }
+    try {
+        ReadQuest(*build.reader, QuestData.questions[build.count]);
+        ++build.count;
+    } catch (...) {
+        build.failure = std::current_exception();
+        build.reader.reset();
+    }
+}
+
 void TForm1::finishQuestionRows(RowBuild& build)
 {
     buildQuestionRows(build, INT_MAX);
+    // The range follows the rows made, whatever a build that waited had reserved.
+    ScrollBox1->setReservedHeight(0);
     if (build.failure)
         std::rethrow_exception(build.failure);
 
@@ -290,7 +312,7 @@ void TForm1::finishQuestionRows(RowBuild& build)
     BuildCaptionedPlate(RecommendImage, page, QStringLiteral("RecommendImage"), ScrollBox1->width(),
                         build.top, QStringLiteral("Рекомендации"), build.scale, build.plates,
                         [this] { RunGuarded([this] { CheckAnswer(RecommendImage); }); });
-    ScrollBox1->setReservedHeight(0);
+    ScrollBox1->updateRange();
     builtPage_ = questionPageInputs(ScaleX, ScaleY, build.plates);
     if (QWidget* control = ControlAt(build.focusedPlace, QuestRows, RecommendImage))
         control->setFocus(Qt::OtherFocusReason);

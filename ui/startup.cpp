@@ -78,10 +78,10 @@ private:
             return;
         started_ = true;
         qApp->removeEventFilter(this);
-        // The activation that follows the first showing reads the list again; from the same list
-        // it keeps the page, and the rows it left for later are made.
-        RunGuarded([] { Form1->FormShow(Form1); });
+        // The rows the first build left for later are made, then the activation that follows the
+        // first showing reads the list again; from the same list it keeps the page.
         RunGuarded([] { Form1->finishQuestionPage(); });
+        RunGuarded([] { Form1->FormShow(Form1); });
         Form1->createUnseenControls();
         CreateOwnedForms(edition_, screens_);
         deleteLater();
