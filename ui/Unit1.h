@@ -190,6 +190,8 @@ private:
         QImage picture;
         bool operator==(const QuestionPageInputs&) const = default;
     };
+    // The width a question's label is fitted at first.
+    int questionLabelWidth() const;
     // Throws as PlateLoader::picture does.
     QuestionPageInputs questionPageInputs(double scaleX, double scaleY, PlateLoader& plates) const;
     // Whether a build now, from these questions, would make the page that stands.

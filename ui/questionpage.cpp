@@ -86,13 +86,19 @@ QWidget* TForm1::firstQuestionControl() const
     return nullptr;
 }
 
+int TForm1::questionLabelWidth() const
+{
+    // From the left of the patient-data row to the right of its last label.
+    return Label3->x() + Label3->width() - Label1->x();
+}
+
 TForm1::QuestionPageInputs TForm1::questionPageInputs(double scaleX, double scaleY,
                                                       PlateLoader& plates) const
 {
     return {scaleX,
             scaleY,
             Label1->x(),
-            Label3->x() + Label3->width() - Label1->x(),
+            questionLabelWidth(),
             ScrollBox1->width(),
             ScrollBox1->content()->font(),
             plates.picture()};
@@ -180,14 +186,15 @@ void TForm1::FormShow(QObject*)
     build.scale = ScaleX;
     build.labelFont = ScrollBox1->content()->font();
     build.labelFont.setPixelSize(PointsToPixels(rnd(11 * build.scale)));
-    build.labelWidth = Label3->x() + Label3->width() - Label1->x();
-    build.top = static_cast<std::uint16_t>(rnd(20 * ScaleY));
+    build.labelWidth = questionLabelWidth();
+    const int firstTop = rnd(20 * ScaleY);
+    build.top = static_cast<std::uint16_t>(firstTop);
 
     buildQuestionRows(build, inSightFirst ? ScrollBox1->height() : INT_MAX);
     const int rowsToCome = build.reader ? static_cast<int>(QuestData.n) : build.count;
     if (build.next < rowsToCome && build.next > 0) {
         // Meanwhile the scroll bar tells the page's height as rows like those made give it.
-        const int madeHeight = build.top - rnd(20 * ScaleY);
+        const int madeHeight = build.top - firstTop;
         const int plateHeight = rnd(build.plates.picture().height() * build.scale);
         const int rowsLeft = rowsToCome - build.next;
         ScrollBox1->setReservedHeight(build.top + madeHeight / build.next * rowsLeft + plateHeight);
