@@ -19,6 +19,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -85,19 +86,27 @@ xcb_window_t VisibleWindow(xcb_connection_t* connection, xcb_window_t root, cons
     return XCB_WINDOW_NONE;
 }
 
-// The pixel of the screen at (x, y), as the root window shows it.
-std::uint32_t ScreenPixel(xcb_connection_t* connection, xcb_window_t root, int x, int y)
+// The screen's pixels in a rectangle, as the root window shows them, 32 bits each.
+Owned<xcb_get_image_reply_t> ScreenImage(xcb_connection_t* connection, xcb_window_t root, int x,
+                                         int y, int width, int height)
 {
-    const Owned<xcb_get_image_reply_t> image(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
-                                          static_cast<std::int16_t>(x),
-                                          static_cast<std::int16_t>(y), 1, 1, ~0u),
-                            nullptr),
+    return Owned<xcb_get_image_reply_t>(
+        xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(x),
+                          static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
+                          static_cast<std::uint16_t>(height), ~0u),
+            nullptr),
         &std::free);
+}
+
+// The colour of pixel `index` of such an image; none outside it.
+std::optional<std::uint32_t> PixelOf(const xcb_get_image_reply_t* image, std::size_t index)
+{
+    if (!image || (index + 1) * 4 > static_cast<std::size_t>(xcb_get_image_data_length(image)))
+        return std::nullopt;
     std::uint32_t pixel = 0;
-    if (image && xcb_get_image_data_length(image.get()) >= 4)
-        std::memcpy(&pixel, xcb_get_image_data(image.get()), sizeof pixel);
+    std::memcpy(&pixel, xcb_get_image_data(image) + index * 4, sizeof pixel);
     return pixel & 0xFFFFFF;
 }
 
@@ -178,23 +187,13 @@ int main(int argc, char* argv[])
 
     // The screen as it is before the program starts, to tell the window's first painting by.
     const int screenWidth = screens.data->width_in_pixels;
-    const Owned<xcb_get_image_reply_t> screenBefore(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0,
-                                          screens.data->width_in_pixels,
-                                          screens.data->height_in_pixels, ~0u),
-                            nullptr),
-        &std::free);
+    const Owned<xcb_get_image_reply_t> screenBefore =
+        ScreenImage(connection, root, 0, 0, screenWidth, screens.data->height_in_pixels);
     const auto before = [&](int px, int py) -> std::uint32_t {
-        if (!screenBefore || px < 0 || py < 0 || px >= screenWidth ||
-            py >= screens.data->height_in_pixels)
+        if (px < 0 || py < 0 || px >= screenWidth)
             return 0xFFFFFFFF;
-        std::uint32_t pixel = 0;
-        std::memcpy(&pixel,
-                    xcb_get_image_data(screenBefore.get()) +
-                        (static_cast<std::size_t>(py) * screenWidth + px) * 4,
-                    sizeof pixel);
-        return pixel & 0xFFFFFF;
+        const auto index = static_cast<std::size_t>(py) * screenWidth + px;
+        return PixelOf(screenBefore.get(), index).value_or(0xFFFFFFFF);
     };
 
     const Clock::time_point start = Clock::now();
@@ -225,7 +224,8 @@ int main(int argc, char* argv[])
     long long paintedWall = -1, paintedScheduled = -1;
     if (WindowOrigin(connection, window, root, x, y)) {
         while (Clock::now() < deadline &&
-               ScreenPixel(connection, root, x + 2, y + 2) == before(x + 2, y + 2))
+               PixelOf(ScreenImage(connection, root, x + 2, y + 2, 1, 1).get(), 0).value_or(0) ==
+                   before(x + 2, y + 2))
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         paintedWall =
             std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
