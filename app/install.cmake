@@ -15,6 +15,7 @@
 #                                               what the Start menu starts (windows/launcher.cpp)
 #   Qt6*.dll, lib*.dll, platforms/, styles/     Qt's libraries and plugins, and the C++ run time
 #                                               they use, where Qt is a set of DLLs
+#   translations/qtbase_ru.qm                   Qt's own texts in Russian (../cmake/qt-translation.cmake)
 #   samples/                                    the sample, its text files in the ANSI code page
 #                                               of a Russian Windows (1251), converted from
 #                                               samples/ at build time: the programs read their
@@ -46,6 +47,9 @@ if(WIN32)
     install(TARGETS symptra-launcher symptra-admin-launcher DESTINATION .)
     include(${PROJECT_SOURCE_DIR}/cmake/windows-runtime.cmake)
     install(FILES ${SYMPTRA_WINDOWS_DLLS} DESTINATION .)
+    if(EXISTS "${SYMPTRA_QT_TRANSLATION}")
+        install(FILES "${SYMPTRA_QT_TRANSLATION}" DESTINATION translations)
+    endif()
     foreach(pair IN LISTS SYMPTRA_WINDOWS_PLUGINS)
         string(REGEX REPLACE "=.*" "" folder "${pair}")
         string(REGEX REPLACE "^[^=]*=" "" plugin "${pair}")
@@ -131,5 +135,7 @@ else()
     # The Qt and C++ libraries come from dpkg-shlibdeps (package dpkg-dev). The design's fonts
     # need no package: their cell copies are compiled into the programs (see ui/kit).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # Qt's own texts in Russian, which the programs load from the system's Qt.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 endif()
 include(CPack)

@@ -5,6 +5,7 @@
 #include "Unit3.h"
 #include "kit/activation.h"
 #include "kit/messages.h"
+#include "kit/qttranslation.h"
 #include "kit/windowshowing.h"
 
 #include <QApplication>
@@ -78,6 +79,9 @@ private:
             return;
         started_ = true;
         qApp->removeEventFilter(this);
+        // Qt makes its menus and dialogs only when they are used, none before this; first, so
+        // that the language change reaches the main window alone.
+        InstallQtTranslation(QtTranslationsFolder());
         // The rows the first build left for later are made, then the activation that follows the
         // first showing reads the list again; from the same list it keeps the page.
         RunGuarded([] { Form1->finishQuestionPage(); });
