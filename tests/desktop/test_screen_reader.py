@@ -9,6 +9,8 @@ The test runs in a D-Bus session of its own (it starts itself again under dbus-r
 starts the accessibility bus there (at-spi-bus-launcher --launch-immediately) and the program
 with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. It prints the question page as a screen reader would
 announce it, and keeps that text beside the screenshots (screen-reader-question-page.txt).
+A right click on the recommendations opens Qt's own context menu, whose items are heard in
+Russian as the arrow keys move through it.
 """
 
 import os
@@ -32,6 +34,7 @@ if __name__ == "__main__" and not os.environ.get(OWN_BUS):
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 try:
     import pyatspi
+    from gi.repository import GLib
 except ImportError:
     print("python3-pyatspi is missing; skipped")
     sys.exit(77)
@@ -184,6 +187,82 @@ class ScreenReaderOnTheDesktop(unittest.TestCase):
             for line in lines:
                 self.assertIn(line, texts)
             session.save_screenshot("screen-reader-results-user-1920x1080.png")
+
+
+class HeardMenuItems:
+    """The menu items a screen reader announces as the focus moves to them (events of the bus,
+    since an open popup menu is not listed among the application's children)."""
+
+    def __init__(self):
+        self.heard = []
+
+    def __enter__(self):
+        pyatspi.Registry.registerEventListener(self._focused, "object:state-changed:focused")
+        return self
+
+    def __exit__(self, *exc):
+        pyatspi.Registry.deregisterEventListener(self._focused, "object:state-changed:focused")
+
+    def _focused(self, event):
+        if event.detail1 and event.source.getRoleName() == "menu item":
+            # Its key follows a tab: "Выделить всё\tCtrl+A".
+            self.heard.append(event.source.name.split("\t")[0])
+
+    def after(self, press, count=1, timeout=10):
+        """Presses keys, then waits for count more items to be announced; returns the items
+        announced meanwhile."""
+        start = len(self.heard)
+        press()
+        context = GLib.MainContext.default()
+
+        def announced():
+            while context.iteration(False):
+                pass
+            return len(self.heard) >= start + count
+
+        wait_until(announced, timeout=timeout, what=f"{count} menu items announced")
+        return self.heard[start:]
+
+
+class ContextMenuByScreenReader(unittest.TestCase):
+    def test_right_click_on_the_recommendations_opens_a_russian_menu(self):
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        with AccessibilityBus(), Session() as session, HeardMenuItems() as menu:
+            desktop = session.desktop
+            session.main_window()
+            pid = session.program.pid
+
+            def shown():
+                for app in pyatspi.Registry.getDesktop(0):
+                    if app is not None and app.get_process_id() == pid:
+                        app.clear_cache()
+                        window = next((child for child in children(app)
+                                       if child.name == "Опросник"), None)
+                        return window and list(walk(window))
+                return None
+
+            button = wait_until(lambda: next((o for o in shown() or [] if o.name == "Рекомендации"
+                                              and o.getRoleName() == "push button"), None),
+                                what="the button on the bus")
+            action = button.queryAction()
+            action.doAction(next(i for i in range(action.nActions)
+                                 if action.getName(i) == "Press"))
+            box = wait_until(lambda: next((o for o in shown() or [] if o.name == "Рекомендации"
+                                           and o.getRoleName() == "text"), None),
+                             what="the recommendations on the bus")
+            extents = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            inside = (extents.x + 40, extents.y + 8)
+
+            # Nothing selected: "Копировать" is greyed out and the arrow keys pass over it.
+            heard = menu.after(lambda: (desktop.click(*inside, button=3), desktop.key("Down")))
+            self.assertEqual(heard[-1], "Выделить всё")
+            desktop.key("Return")
+            heard = menu.after(lambda: (desktop.click(*inside, button=3),
+                                        desktop.key("Down", "Down")), count=2)
+            self.assertEqual(heard[-2:], ["Копировать", "Выделить всё"])
+            desktop.key("Up", "Return")
+            copied = wait_until(desktop.clipboard, what="the recommendations copied")
+            self.assertIn(copied.splitlines()[0], sample_texts())
 
 
 if __name__ == "__main__":
