@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The Windows installer under Wine, in a Wine prefix of its own as a fresh Windows: installed
 silently, the user edition started from its Start-menu entry's target until its window shows, the
-per-user folder seeded from the sample, then uninstalled silently with no file of the
+per-user folder seeded from the sample, Qt's Russian translation installed beside the programs
+and the program started again without it, then uninstalled silently with no file of the
 installation left behind.
 
 The package comes from the environment: SYMPTRA_MSI (the .msi file) and SYMPTRA_SAMPLES_CP1251
@@ -16,6 +17,8 @@ import unittest
 from desktop import Desktop, WinePrefix, wait_until
 from symptra import SAMPLE_FILES, run_tests
 
+# The package's source of Qt's Russian translation (qt6-translations-l10n).
+DEBIAN_TRANSLATION = "/usr/share/qt6/translations/qtbase_ru.qm"
 USER_ENTRY = "Опросник «Симптра».lnk"
 ADMIN_ENTRY = "Опросник «Симптра» (администратор).lnk"
 
@@ -56,6 +59,28 @@ def files_under(folder):
                   for root, _, names in os.walk(folder) for name in names)
 
 
+def visible_windows(desktop, name):
+    return desktop.x("xdotool", "search", "--onlyvisible", "--name", name, check=False).split()
+
+
+def start_and_wait(desktop, target):
+    """Starts a Start-menu entry's target and returns the main window once it is framed."""
+    desktop.start(["wine", target], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = int(wait_until(lambda: visible_windows(desktop, "^Опросник$"), timeout=60,
+                            what="the main window")[0])
+    desktop.wait_framed(window)
+    return window
+
+
+def close_as_a_user(desktop, window):
+    """Closed as a user closes it once it has the focus."""
+    wait_until(lambda: desktop.active_window() == window, timeout=30,
+               what="the main window to be active")
+    desktop.key("alt+F4")
+    wait_until(lambda: not visible_windows(desktop, "^Опросник$"), timeout=30,
+               what="the program to close")
+
+
 class InstallerUnderWine(unittest.TestCase):
     def test_installs_starts_from_the_menu_and_uninstalls_cleanly(self):
         package = os.environ["SYMPTRA_MSI"]
@@ -64,6 +89,10 @@ class InstallerUnderWine(unittest.TestCase):
             self.assertEqual(prefix.run("msiexec", "/i", package, "/qn"), 0)
             installed = prefix.drive("Program Files", "Symptra")
             self.assertIn("symptra.exe", files_under(installed))
+            # Qt's own texts in Russian, Debian's file as it is.
+            with open(os.path.join(installed, "translations", "qtbase_ru.qm"), "rb") as shipped, \
+                    open(DEBIAN_TRANSLATION, "rb") as debian:
+                self.assertEqual(shipped.read(), debian.read())
             menu = next((folder for folder in menu_folders(prefix) if os.path.isdir(folder)),
                         None)
             self.assertIsNotNone(menu, "no Start-menu folder of the program")
@@ -79,13 +108,7 @@ class InstallerUnderWine(unittest.TestCase):
             target = shortcut_target(os.path.join(menu, USER_ENTRY))
             self.assertEqual(target.lower(),
                              "c:\\program files\\symptra\\symptra-launcher.exe")
-            desktop.start(["wine", target], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-            window = wait_until(lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name",
-                                                  "^Опросник$", check=False).split(),
-                                timeout=60, what="the main window")[0]
-            window = int(window)
-            desktop.wait_framed(window)
+            window = start_and_wait(desktop, target)
 
             for name in SAMPLE_FILES:
                 with open(os.path.join(data, name), "rb") as seeded, \
@@ -93,13 +116,18 @@ class InstallerUnderWine(unittest.TestCase):
                     self.assertEqual(seeded.read(),
                                      own_about if name == "about.txt" else sample.read(), name)
 
-            # Closed as a user closes it once it has the focus.
+            close_as_a_user(desktop, window)
+
+            # Without Qt's translation the program starts and works as before, with Qt's texts in
+            # English and no box about it: a box would take the Alt+F4 that closes the program.
+            os.remove(os.path.join(installed, "translations", "qtbase_ru.qm"))
+            window = start_and_wait(desktop, target)
             wait_until(lambda: desktop.active_window() == window, timeout=30,
                        what="the main window to be active")
-            desktop.key("alt+F4")
-            wait_until(lambda: not desktop.x("xdotool", "search", "--onlyvisible", "--name",
-                                             "^Опросник$", check=False).split(),
-                       timeout=30, what="the program to close")
+            area = desktop.geometry(window)
+            desktop.click(area.x + area.width // 2, area.y + area.height // 2)
+            self.assertEqual(visible_windows(desktop, "^Symptra$"), [], "a message box")
+            close_as_a_user(desktop, window)
 
             self.assertEqual(prefix.run("msiexec", "/x", package, "/qn"), 0)
             left = [root for root, _, _ in os.walk(installed)]

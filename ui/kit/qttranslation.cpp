@@ -20,8 +20,12 @@ QTranslator* InstallQtTranslation(const QString& folder)
     auto* translator = new QTranslator(QCoreApplication::instance());
     // By its full name, not by the locale's languages.
     if (translator->load(QStringLiteral("qtbase_ru.qm"), folder) &&
-        QCoreApplication::installTranslator(translator))
+        QCoreApplication::installTranslator(translator)) {
+        // The language change it posts to every window would only repaint them all: what Qt makes
+        // after this speaks Russian, and nothing it made before is shown.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::LanguageChange);
         return translator;
+    }
     delete translator;
     return nullptr;
 }

@@ -14,5 +14,6 @@ QString QtTranslationsFolder();
 
 // Installs qtbase_ru.qm from folder for the whole application; the application owns it, and
 // deleting it removes it. A file that is missing or unreadable is no error: Qt keeps its English
-// texts, nothing is shown, and the result is null.
+// texts, nothing is shown, and the result is null. Texts Qt made before are not made again, so
+// install it before any of Qt's own texts (a context menu, a dialog) is made.
 QTranslator* InstallQtTranslation(const QString& folder);
