@@ -9,6 +9,7 @@ The package comes from the environment: SYMPTRA_MSI (the .msi file) and SYMPTRA_
 (the sample as the package holds it)."""
 
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -120,7 +121,8 @@ class InstallerUnderWine(unittest.TestCase):
 
             # Without Qt's translation the program starts and works as before, with Qt's texts in
             # English and no box about it: a box would take the Alt+F4 that closes the program.
-            os.remove(os.path.join(installed, "translations", "qtbase_ru.qm"))
+            translation = os.path.join(installed, "translations", "qtbase_ru.qm")
+            os.remove(translation)
             window = start_and_wait(desktop, target)
             wait_until(lambda: desktop.active_window() == window, timeout=30,
                        what="the main window to be active")
@@ -128,6 +130,8 @@ class InstallerUnderWine(unittest.TestCase):
             desktop.click(area.x + area.width // 2, area.y + area.height // 2)
             self.assertEqual(visible_windows(desktop, "^Symptra$"), [], "a message box")
             close_as_a_user(desktop, window)
+            # Put back, so that the uninstallation finds what it installed.
+            shutil.copy(DEBIAN_TRANSLATION, translation)
 
             self.assertEqual(prefix.run("msiexec", "/x", package, "/qn"), 0)
             left = [root for root, _, _ in os.walk(installed)]
