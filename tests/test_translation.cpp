@@ -76,7 +76,8 @@ QStringList ScrollBarMenuCaptions()
             menu->close();
         }
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(8, 150), bar->mapToGlobal(QPoint(8, 150)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(8, 150),
+                            bar->mapToGlobal(QPoint(8, 150)));
     QApplication::sendEvent(bar, &event);
     return captions;
 }
@@ -124,8 +125,9 @@ void TestTranslation::textBoxMenusAreRussian_data()
         << TextBoxMenu([](QWidget& parent) { return MemoMenu(parent, true); })
         << QStringList{QStringLiteral("Копировать"), QStringLiteral("Выделить всё")};
     // The editor's question and text.
-    QTest::newRow("text box")
-        << TextBoxMenu([](QWidget& parent) { return MemoMenu(parent, false); }) << editable;
+    QTest::newRow("text box") << TextBoxMenu([](QWidget& parent) {
+        return MemoMenu(parent, false);
+    }) << editable;
     QTest::newRow("single-line text box") << TextBoxMenu(LineEditMenu) << editable;
     // The editor's lists of questions and texts.
     QTest::newRow("editable list") << TextBoxMenu(ComboMenu) << editable;
