@@ -12,8 +12,12 @@
 #include "programicon.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -153,6 +157,8 @@ private slots:
     void startUpMakesTheRowsOutOfSightAfterTheFirstPainting_data();
     void startUpMakesTheRowsOutOfSightAfterTheFirstPainting();
     void startUpReportsAQuestionOutOfSightThatCannotBeRead();
+    void startUpGivesQtsTextsInRussianFromTheFirstInput_data();
+    void startUpGivesQtsTextsInRussianFromTheFirstInput();
     void startUpMakesTheUnseenAfterTheFirstPainting();
     void activationShowsTheFilesAsTheyAreNow_data();
     void activationShowsTheFilesAsTheyAreNow();
@@ -190,6 +196,8 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     world_.reset();
+    // Qt's translation, which the program's start installs.
+    qDeleteAll(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
     VerifyNoWindowLeft();
 }
 
@@ -408,6 +416,40 @@ void TestMainWindow::startUpReportsAQuestionOutOfSightThatCannotBeRead()
     for (int i = 0; i < 40; ++i)
         QCOMPARE(Form1->QuestRows[i].Combo != nullptr, i < 29);
     QVERIFY(!Form1->RecommendImage);
+}
+
+void TestMainWindow::startUpGivesQtsTextsInRussianFromTheFirstInput_data()
+{
+    QTest::addColumn<bool>("clickFirst");
+    QTest::newRow("the window painted") << false;
+    QTest::newRow("a right click before the painting") << true;
+}
+
+void TestMainWindow::startUpGivesQtsTextsInRussianFromTheFirstInput()
+{
+    QFETCH(bool, clickFirst);
+    // Forty questions: the page has a scroll bar.
+    world_->seed(QStringLiteral("lists/forty.txt"));
+    StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    // Not before the window is on the screen.
+    QCOMPARE(QCoreApplication::translate("QScrollBar", "Scroll here"),
+             QStringLiteral("Scroll here"));
+    if (!clickFirst)
+        QTRY_VERIFY(Form2 != nullptr);
+    // The menu of a right click on the page's scroll bar, which runs while it is open.
+    QStringList captions;
+    QTimer::singleShot(0, [&captions] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                captions << action->text();
+            menu->close();
+        }
+    });
+    QScrollBar* bar = Form1->ScrollBox1->verticalScrollBar();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 100),
+                            bar->mapToGlobal(QPoint(5, 100)));
+    QApplication::sendEvent(bar, &click);
+    QCOMPARE(captions.value(0), QStringLiteral("Прокрутить сюда"));
 }
 
 void TestMainWindow::activationShowsTheFilesAsTheyAreNow_data()

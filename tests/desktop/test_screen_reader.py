@@ -108,6 +108,15 @@ def announce(accessible):
     return ", ".join(parts)
 
 
+def main_window_on_the_bus(pid):
+    """The program's main window as the bus shows it now, or None."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            app.clear_cache()
+            return next((child for child in children(app) if child.name == "Опросник"), None)
+    return None
+
+
 class ScreenReaderOnTheDesktop(unittest.TestCase):
     def test_questions_lists_and_button_are_found_and_the_button_presses(self):
         questions = sample_questions()
@@ -116,17 +125,8 @@ class ScreenReaderOnTheDesktop(unittest.TestCase):
             session.main_window()
             pid = session.program.pid
 
-            def application():
-                for app in pyatspi.Registry.getDesktop(0):
-                    if app is not None and app.get_process_id() == pid:
-                        app.clear_cache()
-                        return app
-                return None
-
             def frame():
-                app = application()
-                return app and next((child for child in children(app)
-                                     if child.name == "Опросник"), None)
+                return main_window_on_the_bus(pid)
 
             window = wait_until(frame, timeout=20, what="the main window on the bus")
             objects = wait_until(lambda: [o for o in walk(window)
@@ -233,13 +233,8 @@ class ContextMenuByScreenReader(unittest.TestCase):
             pid = session.program.pid
 
             def shown():
-                for app in pyatspi.Registry.getDesktop(0):
-                    if app is not None and app.get_process_id() == pid:
-                        app.clear_cache()
-                        window = next((child for child in children(app)
-                                       if child.name == "Опросник"), None)
-                        return window and list(walk(window))
-                return None
+                window = main_window_on_the_bus(pid)
+                return window and list(walk(window))
 
             button = wait_until(lambda: next((o for o in shown() or [] if o.name == "Рекомендации"
                                               and o.getRoleName() == "push button"), None),
