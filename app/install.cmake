@@ -107,7 +107,7 @@ if(WIN32)
                 -DWXS=${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs
                 -DICON=${CMAKE_CURRENT_LIST_DIR}/icons/symptra.ico -DWIXL=${SYMPTRA_WIXL}
                 -DWIXL_HEAT=${SYMPTRA_WIXL_HEAT} -DMSIBUILD=${SYMPTRA_MSIBUILD}
-                -DOUTPUT=${SYMPTRA_MSI}
+                -DVERSION=${PROJECT_VERSION} -DOUTPUT=${SYMPTRA_MSI}
                 -P ${CMAKE_CURRENT_LIST_DIR}/windows/msi.cmake
             COMMENT "Building the installer"
             VERBATIM)
