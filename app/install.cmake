@@ -102,17 +102,23 @@ if(WIN32)
         configure_file("${CMAKE_CURRENT_LIST_DIR}/windows/symptra.wxs.in"
             "${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs" @ONLY)
         set(SYMPTRA_MSI "${PROJECT_BINARY_DIR}/symptra-${PROJECT_VERSION}-x64.msi")
+        # The linking of an installer from this build, but for its version and file.
+        set(msi_link ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+            -DWXS=${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs
+            -DICON=${CMAKE_CURRENT_LIST_DIR}/icons/symptra.ico -DWIXL=${SYMPTRA_WIXL}
+            -DWIXL_HEAT=${SYMPTRA_WIXL_HEAT} -DMSIBUILD=${SYMPTRA_MSIBUILD})
         add_custom_target(msi
-            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
-                -DWXS=${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs
-                -DICON=${CMAKE_CURRENT_LIST_DIR}/icons/symptra.ico -DWIXL=${SYMPTRA_WIXL}
-                -DWIXL_HEAT=${SYMPTRA_WIXL_HEAT} -DMSIBUILD=${SYMPTRA_MSIBUILD}
-                -DVERSION=${PROJECT_VERSION} -DOUTPUT=${SYMPTRA_MSI}
+            COMMAND ${msi_link} -DVERSION=${PROJECT_VERSION} -DOUTPUT=${SYMPTRA_MSI}
                 -P ${CMAKE_CURRENT_LIST_DIR}/windows/msi.cmake
             COMMENT "Building the installer"
             VERBATIM)
         add_dependencies(msi symptra symptra-admin symptra-launcher symptra-admin-launcher
             symptra_windows_sample)
+        # For the test of upgrades, which links a newer installer of the same build (its
+        # arguments joined by "|", -DVERSION, -DOUTPUT and -DWORK to be added before the last).
+        list(JOIN msi_link "|" msi_link)
+        set_property(GLOBAL PROPERTY SYMPTRA_MSI_LINK
+            "${msi_link}|-P|${CMAKE_CURRENT_LIST_DIR}/windows/msi.cmake")
     endif()
 else()
     # The launchers find the samples beside themselves, so an installation can be moved or

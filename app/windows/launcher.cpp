@@ -67,17 +67,17 @@ std::wstring LocalAppData()
 std::wstring MachineQuestionnaireFolder()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Symptra", 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
-                      &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Symptra", 0,
+                      KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
         return {};
     std::wstring folder;
     DWORD bytes = 0;
-    if (RegGetValueW(key, nullptr, L"QuestionnaireFolder", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ,
-                     nullptr, nullptr, &bytes) == ERROR_SUCCESS &&
+    if (RegGetValueW(key, nullptr, L"QuestionnaireFolder", RRF_RT_REG_SZ, nullptr, nullptr,
+                     &bytes) == ERROR_SUCCESS &&
         bytes > sizeof(wchar_t)) {
         folder.resize(bytes / sizeof(wchar_t));
-        if (RegGetValueW(key, nullptr, L"QuestionnaireFolder", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ,
-                         nullptr, folder.data(), &bytes) == ERROR_SUCCESS)
+        if (RegGetValueW(key, nullptr, L"QuestionnaireFolder", RRF_RT_REG_SZ, nullptr,
+                         folder.data(), &bytes) == ERROR_SUCCESS)
             folder.resize(wcsnlen(folder.c_str(), folder.size()));
         else
             folder.clear();

@@ -64,11 +64,13 @@ foreach(text IN ITEMS
         COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 # What wixl does not write:
+# - the product's Russian name, as "Apps and features" lists it;
 # - the setting is installed only when there is a folder to store;
 # - the folder given on the command line reaches the sequence that installs;
 # - the user edition's feature cannot be left out, and neither is advertised;
 # - the folder stored before is taken back at once (51, wixl adds a flag that means nothing there).
 foreach(query IN ITEMS
+        "UPDATE `Property` SET `Value`='Опросник «Симптра»' WHERE `Property`='ProductName'"
         "UPDATE `Component` SET `Condition`='QUESTIONNAIREFOLDER' WHERE `Component`='QuestionnaireFolderSetting'"
         "UPDATE `Property` SET `Value`='WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;QUESTIONNAIREFOLDER;STOREDQUESTIONNAIREFOLDER' WHERE `Property`='SecureCustomProperties'"
         "UPDATE `Feature` SET `Attributes`=24 WHERE `Feature`='Symptra'"
