@@ -185,13 +185,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (data.empty() ? !PrepareOwnFolder(samples, data) : !PrepareSharedFolder(samples, data))
         return 1;
 
+    // The program inherits the launcher's current folder. Handed to CreateProcessW instead, a UNC
+    // path is refused by Wine, which then starts the program in the Windows folder.
+    if (!SetCurrentDirectoryW(data.c_str())) {
+        Complain(L"Папка опросника " + Guillemets(data) + L" недоступна.");
+        return 1;
+    }
     const std::wstring program = here + L"\\" SYMPTRA_PROGRAM;
     std::wstring commandLine = Quoted(program);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        data.c_str(), &startup, &process)) {
+                        nullptr, &startup, &process)) {
         Complain(L"Не удалось запустить " + Guillemets(program) + L" в папке " + Guillemets(data) +
                  L".");
         return 1;

@@ -8,8 +8,8 @@
   again with the administrator edition, whose editor saves into the share, and the user edition
   showing the new question;
 - an upgrade to a newer package (linked by the test from the same build) that keeps the folder
-  setting and every questionnaire file, an older package refused, and an uninstall that leaves
-  the questionnaires.
+  setting and every questionnaire file, one more that replaces the setting with the folder it is
+  given, and an uninstall that leaves the questionnaires; the installer's texts in Russian.
 
 The package comes from the environment: SYMPTRA_MSI (the .msi file), SYMPTRA_SAMPLES_CP1251 (the
 sample as the package holds it) and SYMPTRA_MSI_LINK (the command that links an installer of the
@@ -97,17 +97,24 @@ def package_property(package, name):
                 if line.split("\t")[0] == name)
 
 
-def link_newer_package(folder):
-    """An installer of the same build with the next version, linked as the msi target links one;
-    gives its path and version."""
+def link_newer_package(folder, step):
+    """An installer of the same build with a version step higher in its last number, linked as
+    the msi target links one; gives its path and version."""
     version = package_property(os.environ["SYMPTRA_MSI"], "ProductVersion").split(".")
-    version = ".".join(version[:-1] + [str(int(version[-1]) + 1)])
+    version = ".".join(version[:-1] + [str(int(version[-1]) + step)])
     package = os.path.join(folder, f"symptra-{version}-x64.msi")
     command = os.environ["SYMPTRA_MSI_LINK"].split("|")
     command[-2:-2] = [f"-DVERSION={version}", f"-DOUTPUT={package}",
                       f"-DWORK={os.path.join(folder, 'work')}"]
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, timeout=600)
     return package, version
+
+
+def package_table(package, table):
+    """The rows of a table of the package, as lists of fields (msiinfo gives them in UTF-8)."""
+    out = subprocess.run(["msiinfo", "export", package, table], check=True,
+                         capture_output=True, timeout=60).stdout.decode("utf-8")
+    return [line.split("\t") for line in out.split("\r\n")[3:] if line]
 
 
 def snapshot(*folders):
@@ -285,8 +292,18 @@ class InstallerUnderWine(unittest.TestCase):
     def test_upgrade_keeps_the_setting_and_every_questionnaire(self):
         package = os.environ["SYMPTRA_MSI"]
         samples = os.environ["SYMPTRA_SAMPLES_CP1251"]
+        # An older package over a newer one is refused by Windows Installer with this message
+        # (Wine's msiexec does not refuse it): Russian, as every text of the installer.
+        self.assertEqual(package_table(package, "LaunchCondition"), [[
+            "NOT WIX_DOWNGRADE_DETECTED",
+            "Уже установлена более новая версия программы «Опросник «Симптра»». Чтобы поставить "
+            "эту версию, сначала удалите установленную."]])
+        self.assertEqual(sorted(row[2] for row in package_table(package, "Feature")),
+                         ["Опросник «Симптра»", "Программа администратора"])
+        self.assertEqual(package_property(package, "ProductName"), "Опросник «Симптра»")
         with tempfile.TemporaryDirectory() as folder:
-            newer, newer_version = link_newer_package(folder)
+            newer, newer_version = link_newer_package(folder, 1)
+            newest, _ = link_newer_package(folder, 2)
             with Desktop() as desktop, WinePrefix(desktop) as prefix:
                 share = share_folder(prefix)
                 own = user_folder(prefix)
@@ -318,12 +335,16 @@ class InstallerUnderWine(unittest.TestCase):
                                  sorted([USER_ENTRY, ADMIN_ENTRY]))
                 self.assertIn("symptra.exe", files_under(installed))
 
-                # The older package is refused over the newer one, which stays.
-                self.assertNotEqual(prefix.run("msiexec", "/i", package, "/qn"), 0)
-                self.assertIn("symptra.exe", files_under(installed))
+                # A folder given again replaces the one stored.
+                self.assertEqual(prefix.run("msiexec", "/i", newest, "/qn",
+                                            r"QUESTIONNAIREFOLDER=\\clinic\other"), 0)
+                self.assertEqual(registry_value(prefix, SETTINGS_KEY, "QuestionnaireFolder"),
+                                 r"\\clinic\other")
+                self.assertEqual(snapshot(share, own), before)
 
-                self.assertEqual(prefix.run("msiexec", "/x", newer, "/qn"), 0)
-                self.assertEqual([root for root, _, _ in os.walk(installed)], [])
+                self.assertEqual(prefix.run("msiexec", "/x", newest, "/qn"), 0)
+                # Wine's msiexec leaves the emptied folders after a chain of upgrades.
+                self.assertEqual(files_under(installed), [])
                 self.assertIsNone(installed_menu(prefix))
                 self.assertIsNone(registry_value(prefix, SETTINGS_KEY, "QuestionnaireFolder"))
                 self.assertEqual(snapshot(share, own), before)
