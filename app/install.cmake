@@ -171,6 +171,8 @@ else()
     set(CPACK_DEBIAN_MAIN_PACKAGE_NAME symptra)
     set(CPACK_DEBIAN_ADMIN_PACKAGE_NAME symptra-admin)
     set(CPACK_DEBIAN_ADMIN_PACKAGE_DEPENDS "symptra (= ${PROJECT_VERSION})")
+    # What the launchers show their messages with (an unreachable questionnaire folder).
+    set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "zenity | kdialog")
     set(CPACK_DEBIAN_MAIN_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
     set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake")
     set(CPACK_DEBIAN_ADMIN_DESCRIPTION "Опросник о самочувствии: программа администратора

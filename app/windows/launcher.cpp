@@ -135,7 +135,7 @@ bool PrepareSharedFolder(const std::wstring& samples, const std::wstring& data)
 {
     if (!Reachable(data)) {
         Complain(L"Папка опросника " + Guillemets(data) +
-                 L" недоступна: нет такой папки или нет прав на чтение её.\n\nПроверьте, "
+                 L" недоступна: нет такой папки или нет прав на её чтение.\n\nПроверьте, "
                  L"включён ли сервер и подключена ли папка, или обратитесь к администратору.");
         return false;
     }

@@ -343,8 +343,7 @@ class InstallerUnderWine(unittest.TestCase):
                 self.assertEqual(snapshot(share, own), before)
 
                 self.assertEqual(prefix.run("msiexec", "/x", newest, "/qn"), 0)
-                # Wine's msiexec leaves the emptied folders after a chain of upgrades.
-                self.assertEqual(files_under(installed), [])
+                self.assertEqual([root for root, _, _ in os.walk(installed)], [])
                 self.assertIsNone(installed_menu(prefix))
                 self.assertIsNone(registry_value(prefix, SETTINGS_KEY, "QuestionnaireFolder"))
                 self.assertEqual(snapshot(share, own), before)
