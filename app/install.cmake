@@ -8,6 +8,10 @@
 #   share/applications/symptra*.desktop         one menu entry per edition
 #   share/icons/hicolor/NxN/apps/symptra.png    the program icon
 #   share/doc/symptra/fonts-*.copyright         the licences of the fonts compiled in
+#   share/doc/symptra/LICENSE, THIRD-PARTY-NOTICES.txt
+#                                               our licence and the notices of what we ship
+#   /etc/symptra/symptra.conf                   the machine's questionnaire folder (for /usr;
+#                                               <prefix>/etc/symptra/ under any other prefix)
 # On Windows, one folder as Windows programs have it (an uninstaller there removes the folders
 # that hold files), with the icon inside the programs:
 #   symptra.exe, symptra-admin.exe              the two editions
@@ -21,9 +25,15 @@
 #                                               samples/ at build time: the programs read their
 #                                               files in the system's ANSI code page
 #   doc/fonts-*.copyright                       the licences of the fonts compiled in
-# `cmake --build <build> --target package` (or cpack) turns it into symptra_<version>_<arch>.deb,
-# on Windows into a ZIP file; `--target msi` there into an installer (windows/msi.cmake).
+#   LICENSE.txt, THIRD-PARTY-NOTICES.txt        our licence and the notices of what we ship,
+#   doc/                                        with the licence texts they refer to
+# Two components: `admin`, the administrator edition with its launcher and menu entry, and
+# `main`, everything else. `cmake --build <build> --target package` (or cpack) turns them into
+# two Debian packages, symptra_<version>_<arch>.deb and symptra-admin_<version>_<arch>.deb (which
+# depends on the first), on Windows into one ZIP file; `--target msi` there into an installer
+# with the administrator edition as a feature of its own (windows/msi.cmake).
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME main)
 
 set(SYMPTRA_SAMPLE_FILES List.txt textsFile.txt about.txt button.png)
 if(WIN32)
@@ -36,7 +46,8 @@ else()
     set(SYMPTRA_DOC_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}")
 endif()
 
-install(TARGETS symptra symptra-admin RUNTIME DESTINATION "${SYMPTRA_BIN_INSTALL_DIR}")
+install(TARGETS symptra RUNTIME DESTINATION "${SYMPTRA_BIN_INSTALL_DIR}")
+install(TARGETS symptra-admin RUNTIME DESTINATION "${SYMPTRA_BIN_INSTALL_DIR}" COMPONENT admin)
 
 list(TRANSFORM SYMPTRA_SAMPLE_FILES PREPEND "${PROJECT_SOURCE_DIR}/samples/"
     OUTPUT_VARIABLE sample_paths)
@@ -44,7 +55,8 @@ if(WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/windows-sample.cmake)
     set(sample_paths ${SYMPTRA_WINDOWS_SAMPLE_FILES})
 
-    install(TARGETS symptra-launcher symptra-admin-launcher DESTINATION .)
+    install(TARGETS symptra-launcher DESTINATION .)
+    install(TARGETS symptra-admin-launcher DESTINATION . COMPONENT admin)
     include(${PROJECT_SOURCE_DIR}/cmake/windows-runtime.cmake)
     install(FILES ${SYMPTRA_WINDOWS_DLLS} DESTINATION .)
     if(EXISTS "${SYMPTRA_QT_TRANSLATION}")
@@ -69,15 +81,18 @@ if(SYMPTRA_FONT_FILES)
     endforeach()
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
+
 set(CPACK_PACKAGE_NAME symptra)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Symptra Team")
 set(CPACK_PACKAGE_CONTACT "Symptra Team <team@symptra.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Symptom questionnaire with recommendations")
-set(CPACK_PACKAGE_DESCRIPTION "A small questionnaire in Russian: the patient answers multiple-choice
-questions about their symptoms and gets the recommendations that match the
-answers. The administrator edition also edits the questions, answers and
-recommendations.")
+# What apt and the software centres show: the first line is the summary.
+set(CPACK_PACKAGE_DESCRIPTION "Опросник о самочувствии с рекомендациями
+Небольшой опросник: пациент отвечает на вопросы о самочувствии, выбирая
+ответы из списков, и получает рекомендации, подходящие к его ответам.
+Вопросы, ответы и рекомендации правит администратор в своей программе из
+пакета symptra-admin.")
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -91,17 +106,23 @@ if(WIN32)
         configure_file("${CMAKE_CURRENT_LIST_DIR}/windows/symptra.wxs.in"
             "${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs" @ONLY)
         set(SYMPTRA_MSI "${PROJECT_BINARY_DIR}/symptra-${PROJECT_VERSION}-x64.msi")
+        # The linking of an installer from this build, but for its version and file.
+        set(msi_link ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+            -DWXS=${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs
+            -DICON=${CMAKE_CURRENT_LIST_DIR}/icons/symptra.ico -DWIXL=${SYMPTRA_WIXL}
+            -DWIXL_HEAT=${SYMPTRA_WIXL_HEAT} -DMSIBUILD=${SYMPTRA_MSIBUILD})
         add_custom_target(msi
-            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
-                -DWXS=${CMAKE_CURRENT_BINARY_DIR}/symptra.wxs
-                -DICON=${CMAKE_CURRENT_LIST_DIR}/icons/symptra.ico -DWIXL=${SYMPTRA_WIXL}
-                -DWIXL_HEAT=${SYMPTRA_WIXL_HEAT} -DMSIBUILD=${SYMPTRA_MSIBUILD}
-                -DOUTPUT=${SYMPTRA_MSI}
+            COMMAND ${msi_link} -DVERSION=${PROJECT_VERSION} -DOUTPUT=${SYMPTRA_MSI}
                 -P ${CMAKE_CURRENT_LIST_DIR}/windows/msi.cmake
             COMMENT "Building the installer"
             VERBATIM)
         add_dependencies(msi symptra symptra-admin symptra-launcher symptra-admin-launcher
             symptra_windows_sample)
+        # For the test of upgrades, which links a newer installer of the same build (its
+        # arguments joined by "|", -DVERSION, -DOUTPUT and -DWORK to be added before the last).
+        list(JOIN msi_link "|" msi_link)
+        set_property(GLOBAL PROPERTY SYMPTRA_MSI_LINK
+            "${msi_link}|-P|${CMAKE_CURRENT_LIST_DIR}/windows/msi.cmake")
     endif()
 else()
     # The launchers find the samples beside themselves, so an installation can be moved or
@@ -114,11 +135,28 @@ else()
             "${CMAKE_CURRENT_BINARY_DIR}/${SYMPTRA_LAUNCHER}" @ONLY)
         configure_file("${CMAKE_CURRENT_LIST_DIR}/${SYMPTRA_PROGRAM}.desktop.in"
             "${CMAKE_CURRENT_BINARY_DIR}/${SYMPTRA_PROGRAM}.desktop" @ONLY)
+        set(component main)
+        if(SYMPTRA_PROGRAM STREQUAL "symptra-admin")
+            set(component admin)
+        endif()
         install(PROGRAMS "${CMAKE_CURRENT_BINARY_DIR}/${SYMPTRA_LAUNCHER}"
-            DESTINATION "${CMAKE_INSTALL_BINDIR}")
+            DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT ${component})
         install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${SYMPTRA_PROGRAM}.desktop"
-            DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT ${component})
     endforeach()
+
+    # The machine's settings, where the launchers look for them: /etc for an installation under
+    # /usr (the package), <prefix>/etc otherwise; worked out at install time, when the prefix is
+    # known (cmake --install --prefix, or the package's /usr).
+    install(CODE "set(symptra_settings \"${CMAKE_CURRENT_LIST_DIR}/symptra.conf\")")
+    install(CODE [[
+        if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+            set(symptra_etc "/etc/symptra")
+        else()
+            set(symptra_etc "${CMAKE_INSTALL_PREFIX}/etc/symptra")
+        endif()
+        file(INSTALL "${symptra_settings}" DESTINATION "${symptra_etc}")
+    ]])
 
     foreach(size IN ITEMS 16 32 48 64 128 256)
         install(FILES "${CMAKE_CURRENT_LIST_DIR}/icons/symptra-${size}.png"
@@ -128,6 +166,26 @@ else()
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    # The prefix stays /usr while the package is staged, so that the settings go to /etc.
+    set(CPACK_SET_DESTDIR ON)
+    set(CPACK_INSTALL_PREFIX /usr)
+    # Two packages from the one source: symptra, and symptra-admin, which needs it.
+    set(CPACK_DEB_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_ALL main admin)
+    set(CPACK_DEBIAN_MAIN_PACKAGE_NAME symptra)
+    set(CPACK_DEBIAN_ADMIN_PACKAGE_NAME symptra-admin)
+    set(CPACK_DEBIAN_ADMIN_PACKAGE_DEPENDS "symptra (= ${PROJECT_VERSION})")
+    # What the launchers show their messages with (an unreachable questionnaire folder).
+    set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "zenity | kdialog")
+    set(CPACK_DEBIAN_MAIN_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake")
+    set(CPACK_DEBIAN_ADMIN_DESCRIPTION "Опросник о самочувствии: программа администратора
+Та же программа, что в пакете symptra, с редактором вопросов, ответов и
+рекомендаций, которые видят пациенты. Ставится только на компьютеры
+администраторов; на компьютерах пациентов достаточно пакета symptra.")
+    # The settings file is the administrator's: kept on upgrades, removed by a purge only.
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/deb/conffiles" "/etc/symptra/symptra.conf\n")
+    set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_BINARY_DIR}/deb/conffiles")
     set(CPACK_STRIP_FILES ON)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION misc)

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks what a desktop installation needs: both
 # programs and their launchers, the menu entries (validated when desktop-file-validate is there),
-# the icon at every size, the samples; then runs the real launchers, with the installed programs
-# replaced by a stand-in that records where it was started, and checks how they fill the user's
-# data folder. Exits 77 (skipped) after all other checks when desktop-file-validate is missing.
+# the icon at every size, the samples, the licences and the machine's settings; then runs the
+# real launchers, with the installed programs replaced by a stand-in that records where it was
+# started, and checks how they fill the user's data folder, and how they use, fill or refuse the
+# questionnaire folder the settings name (a folder only readable is tried as a user who is not
+# root). Exits 77 (skipped) after all other checks when desktop-file-validate is missing.
 #
 #   test_install.sh <cmake> <build dir> <desktop-file-validate or empty> <samples dir> <icons dir>
 set -eu
@@ -38,6 +40,15 @@ for font_package in fonts-wine fonts-crosextra-carlito; do
         fail "share/doc/symptra/$font_package.copyright is not the font's licence"
     fi
 done
+# Our licence and the notices of what the package carries.
+cmp -s "$(dirname -- "$0")/../LICENSE" "$prefix/share/doc/symptra/LICENSE" ||
+    fail "share/doc/symptra/LICENSE is not the project's licence"
+notices="$prefix/share/doc/symptra/THIRD-PARTY-NOTICES.txt"
+for needed in "LGPL-3.0" "Debian source package qt6-base" "may replace" "Carlito" "Tahoma"; do
+    grep -qF "$needed" "$notices" 2>/dev/null || fail "THIRD-PARTY-NOTICES.txt does not say '$needed'"
+done
+settings="$prefix/etc/symptra/symptra.conf"
+[ -f "$settings" ] || fail "etc/symptra/symptra.conf missing"
 for size in 16 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x$size/apps/symptra.png"
     if ! cmp -s "$icons/symptra-$size.png" "$icon"; then
@@ -57,22 +68,26 @@ for entry in symptra symptra-admin; do
     fi
 done
 
-# The stand-in records its working folder and the number of its arguments.
+# The stand-in records its working folder and the number of its arguments, in a folder that
+# any user may write in (the cases of a user who is not root).
+chmod 755 "$work"
+records="$work/records"
+mkdir -m 1777 "$records"
 for program in symptra symptra-admin; do
-    printf '#!/bin/sh\n{ pwd; echo "%s $#"; } >"%s"\n' "$program" "$work/started" \
+    printf '#!/bin/sh\n{ pwd; echo "%s $#"; } >"%s"\n' "$program" "$records/started" \
         >"$prefix/bin/$program"
 done
 
 # launch <launcher> <HOME> [<XDG_DATA_HOME>]: runs the launcher from another folder, the way
 # the menu does, and prints the stand-in's record.
 launch() {
-    rm -f -- "$work/started"
+    rm -f -- "$records/started"
     if [ $# -eq 3 ]; then
         (cd / && env HOME="$2" XDG_DATA_HOME="$3" "$prefix/bin/$1") || echo "$1 failed: $?"
     else
         (cd / && env -u XDG_DATA_HOME HOME="$2" "$prefix/bin/$1") || echo "$1 failed: $?"
     fi
-    cat -- "$work/started" 2>/dev/null || true
+    cat -- "$records/started" 2>/dev/null || true
 }
 seeded() { # <data folder>
     for file in List.txt textsFile.txt about.txt button.png; do
@@ -108,6 +123,101 @@ mkdir -p -- "$other"
 record=$(launch symptra-launcher "$other" relative/path)
 [ "$record" = "$other/.local/share/symptra
 symptra 0" ] || fail "relative XDG_DATA_HOME: ran as '$record', not under HOME"
+
+# The machine's questionnaire folder, named in the settings with blanks around it as a hand may
+# type it: an empty folder is filled and used by both editions, whatever the user's own folder.
+shared="$work/clinic server/symptra"
+mkdir -p -- "$shared"
+cp -- "$settings" "$work/settings.installed"
+printf '%s\n' "folder =  $shared  " >>"$settings"
+reception="$work/home of reception"
+mkdir -p -- "$reception"
+record=$(launch symptra-launcher "$reception")
+[ "$record" = "$shared
+symptra 0" ] || fail "shared folder: the user edition ran as '$record', not in $shared"
+seeded "$shared" || fail "shared folder: the empty folder was not filled from the sample"
+[ ! -e "$reception/.local" ] || fail "shared folder: a folder of the user's own was made"
+# A questionnaire there is the clinic's: not one file added or replaced.
+printf 'edited\r\n' >"$shared/List.txt"
+rm -- "$shared/about.txt"
+record=$(launch symptra-admin-launcher "$home")
+[ "$record" = "$shared
+symptra-admin 0" ] || fail "shared folder: the administrator edition ran as '$record'"
+[ "$(cat "$shared/List.txt")" = "$(printf 'edited\r')" ] || fail "shared folder: List.txt was replaced"
+[ ! -e "$shared/about.txt" ] || fail "shared folder: about.txt was put into a questionnaire"
+
+# launch_refused <what> <folder> [runner...]: the user edition started with the settings naming
+# <folder> must start nothing and say why in Russian, naming the folder, on the standard error
+# and in a window (a stand-in zenity records what it is asked to show).
+dialogs="$work/dialog tools"
+mkdir -p -- "$dialogs"
+printf '#!/bin/sh\nfor a; do echo "$a"; done >"%s"\n' "$records/dialog" >"$dialogs/zenity"
+chmod 755 "$dialogs/zenity"
+launch_refused() {
+    what=$1 folder=$2
+    shift 2
+    cp -- "$work/settings.installed" "$settings"
+    printf 'folder=%s\n' "$folder" >>"$settings"
+    rm -f -- "$records/started" "$records/dialog"
+    fresh="$records/home $what"
+    mkdir -m 777 -p -- "$fresh"
+    if (cd / && "$@" env HOME="$fresh" DISPLAY=:99 PATH="$dialogs:$PATH" \
+        "$prefix/bin/symptra-launcher") 2>"$records/stderr"; then
+        fail "$what: the launcher succeeded"
+    fi
+    [ ! -e "$records/started" ] || fail "$what: the program was started"
+    [ -z "$(ls -A -- "$fresh")" ] || fail "$what: something was made in the user's home"
+    grep -qF "«$folder»" "$records/stderr" || fail "$what: the message does not name the folder: $(cat "$records/stderr")"
+    grep -qF "опросник" "$records/stderr" || fail "$what: the message is not Russian: $(cat "$records/stderr")"
+    grep -qF "«$folder»" "$records/dialog" 2>/dev/null || fail "$what: no window told the user"
+}
+# A server that is off: its mount point holds nothing, so the folder is not there.
+launch_refused "no such folder" "$work/server that is off/symptra"
+[ ! -e "$work/server that is off" ] || fail "no such folder: it was created"
+
+# The rights of a user who is not root: as such a user, or as nobody when run as root.
+if [ "$(id -u)" -eq 0 ]; then
+    if command -v runuser >/dev/null; then
+        as_user="runuser -u nobody --"
+    else
+        as_user=""
+        echo "runuser not found: the cases of a user who is not root are not checked"
+    fi
+else
+    as_user="env"
+fi
+if [ -n "$as_user" ]; then
+    closed="$work/closed/symptra"
+    mkdir -p -- "$closed"
+    seeded_copy() { for file in List.txt textsFile.txt about.txt button.png; do cp -- "$samples/$file" "$1/$file"; done; }
+    seeded_copy "$closed"
+    chmod 000 "$work/closed"
+    launch_refused "no right to read" "$closed" $as_user
+    chmod 755 "$work/closed"
+
+    empty="$work/empty read-only"
+    mkdir -p -- "$empty"
+    chmod 555 "$empty"
+    launch_refused "empty and read-only" "$empty" $as_user
+    [ -z "$(ls -A -- "$empty")" ] || fail "empty and read-only: something was written there"
+    chmod 755 "$empty"
+
+    # Everyone reads the clinic's questionnaire; the folder is written by its administrators only.
+    readable="$work/readable"
+    mkdir -p -- "$readable"
+    seeded_copy "$readable"
+    chmod 555 "$readable"
+    cp -- "$work/settings.installed" "$settings"
+    printf 'folder=%s\n' "$readable" >>"$settings"
+    rm -f -- "$records/started"
+    (cd / && $as_user env HOME="$records" "$prefix/bin/symptra-launcher") ||
+        fail "read-only folder: the launcher failed"
+    [ "$(cat "$records/started" 2>/dev/null)" = "$readable
+symptra 0" ] || fail "read-only folder: the user edition did not start in it"
+    seeded "$readable" || fail "read-only folder: its files changed"
+    chmod 755 "$readable"
+fi
+cp -- "$work/settings.installed" "$settings"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures fault(s)"

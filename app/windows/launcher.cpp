@@ -1,8 +1,14 @@
 // Starts one edition of the program from the Start menu on Windows. The program keeps its
-// questionnaire (List.txt, textsFile.txt, about.txt, button.png) in its current folder, and the
-// program folder under Program Files is not writable for a user; so every user gets a folder of
-// their own, %LOCALAPPDATA%\symptra, filled once from the installed sample. Files already there,
-// edited or not, are never replaced. Both editions share that folder, as on Linux.
+// questionnaire (List.txt, textsFile.txt, about.txt, button.png) in its current folder.
+// - When the installer stored a questionnaire folder for the machine (QuestionnaireFolder under
+//   HKLM\Software\Symptra), every user starts there: a local folder, a mapped drive or a UNC
+//   path (\\server\share\folder; no step here needs a drive letter). A folder that cannot be
+//   reached is reported and nothing is started or created anywhere else. It is filled from the
+//   installed sample only when it holds none of the four files and can be written; a
+//   questionnaire already there is never touched.
+// - Otherwise every user gets a folder of their own, %LOCALAPPDATA%\symptra, filled once from the
+//   installed sample; files already there, edited or not, are never replaced.
+// Both editions share the folder, as on Linux.
 #include <windows.h>
 
 #include <shlobj.h>
@@ -22,9 +28,14 @@ std::wstring Quoted(const std::wstring& path)
     return L"\"" + path + L"\"";
 }
 
+std::wstring Guillemets(const std::wstring& text)
+{
+    return L"«" + text + L"»";
+}
+
 void Complain(const std::wstring& what)
 {
-    MessageBoxW(nullptr, what.c_str(), L"" SYMPTRA_PROGRAM, MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, what.c_str(), L"Опросник «Симптра»", MB_OK | MB_ICONERROR);
 }
 
 std::wstring FolderOfThisProgram()
@@ -51,25 +62,117 @@ std::wstring LocalAppData()
     return result;
 }
 
+// The folder the installer stored for every user of the machine, in the 64-bit view of the
+// registry where the installer writes; empty when none is set.
+std::wstring MachineQuestionnaireFolder()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Symptra", 0,
+                      KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return {};
+    std::wstring folder;
+    DWORD bytes = 0;
+    if (RegGetValueW(key, nullptr, L"QuestionnaireFolder", RRF_RT_REG_SZ, nullptr, nullptr,
+                     &bytes) == ERROR_SUCCESS &&
+        bytes > sizeof(wchar_t)) {
+        folder.resize(bytes / sizeof(wchar_t));
+        if (RegGetValueW(key, nullptr, L"QuestionnaireFolder", RRF_RT_REG_SZ, nullptr,
+                         folder.data(), &bytes) == ERROR_SUCCESS)
+            folder.resize(wcsnlen(folder.c_str(), folder.size()));
+        else
+            folder.clear();
+    }
+    RegCloseKey(key);
+    // Blanks around the value and separators at its end (but that of a drive's root) are
+    // dropped.
+    const size_t first = folder.find_first_not_of(L" \t");
+    if (first == std::wstring::npos)
+        return {};
+    folder = folder.substr(first, folder.find_last_not_of(L" \t") - first + 1);
+    while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
+        folder.pop_back();
+    return folder;
+}
+
 bool Exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A folder that exists and whose list of files this user may read.
+bool Reachable(const std::wstring& folder)
+{
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    WIN32_FIND_DATAW found;
+    const HANDLE listing = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(listing);
+    return true;
+}
+
 // Copied under another name first, so that a failed copy never leaves a cut file behind, and
-// renamed without replacing, so that a file that appeared meanwhile is kept.
-void Seed(const std::wstring& samples, const std::wstring& data, const wchar_t* file)
+// renamed without replacing, so that a file that appeared meanwhile is kept. True when the file
+// is there afterwards.
+bool Seed(const std::wstring& samples, const std::wstring& data, const wchar_t* file)
 {
     const std::wstring target = data + L"\\" + file;
     const std::wstring source = samples + L"\\" + file;
     if (Exists(target) || !Exists(source))
-        return;
+        return true;
     const std::wstring partial = data + L"\\." + file + L".seeding";
     if (CopyFileW(source.c_str(), partial.c_str(), FALSE))
         MoveFileExW(partial.c_str(), target.c_str(), 0);
     DeleteFileW(partial.c_str());
-    if (!Exists(target))
-        Complain(L"Cannot copy " + std::wstring(file) + L" to " + data);
+    return Exists(target);
+}
+
+// The machine's shared folder, checked and, when it holds no questionnaire, filled; false after
+// a complaint.
+bool PrepareSharedFolder(const std::wstring& samples, const std::wstring& data)
+{
+    if (!Reachable(data)) {
+        Complain(L"Папка опросника " + Guillemets(data) +
+                 L" недоступна: нет такой папки или нет прав на её чтение.\n\nПроверьте, "
+                 L"включён ли сервер и подключена ли папка, или обратитесь к администратору.");
+        return false;
+    }
+    for (const wchar_t* file : SampleFiles) {
+        if (Exists(data + L"\\" + file))
+            return true;
+    }
+    for (const wchar_t* file : SampleFiles) {
+        if (!Seed(samples, data, file)) {
+            Complain(L"В папке " + Guillemets(data) +
+                     L" нет опросника, а записать в неё образец не удалось.\n\nОбратитесь к "
+                     L"администратору.");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The user's own folder, made and filled with the files it lacks; false after a complaint.
+bool PrepareOwnFolder(const std::wstring& samples, std::wstring& data)
+{
+    const std::wstring appData = LocalAppData();
+    if (appData.empty()) {
+        Complain(L"Не удалось найти папку локальных данных приложений (LOCALAPPDATA).");
+        return false;
+    }
+    data = appData + L"\\symptra";
+    if (!CreateDirectoryW(data.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        Complain(L"Не удалось создать папку " + Guillemets(data) + L".");
+        return false;
+    }
+    for (const wchar_t* file : SampleFiles) {
+        if (!Seed(samples, data, file))
+            Complain(L"Не удалось скопировать " + Guillemets(file) + L" в папку " +
+                     Guillemets(data) + L".");
+    }
+    return true;
 }
 
 } // namespace
@@ -78,27 +181,25 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     const std::wstring here = FolderOfThisProgram();
     const std::wstring samples = here + L"\\samples"; // as install.cmake lays them out
-    const std::wstring appData = LocalAppData();
-    if (appData.empty()) {
-        Complain(L"Cannot find the folder of local application data");
+    std::wstring data = MachineQuestionnaireFolder();
+    if (data.empty() ? !PrepareOwnFolder(samples, data) : !PrepareSharedFolder(samples, data))
         return 1;
-    }
-    const std::wstring data = appData + L"\\symptra";
-    if (!CreateDirectoryW(data.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-        Complain(L"Cannot create the folder " + data);
-        return 1;
-    }
-    for (const wchar_t* file : SampleFiles)
-        Seed(samples, data, file);
 
+    // The program inherits the launcher's current folder. Handed to CreateProcessW instead, a UNC
+    // path is refused by Wine, which then starts the program in the Windows folder.
+    if (!SetCurrentDirectoryW(data.c_str())) {
+        Complain(L"Папка опросника " + Guillemets(data) + L" недоступна.");
+        return 1;
+    }
     const std::wstring program = here + L"\\" SYMPTRA_PROGRAM;
     std::wstring commandLine = Quoted(program);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        data.c_str(), &startup, &process)) {
-        Complain(L"Cannot start " + program);
+                        nullptr, &startup, &process)) {
+        Complain(L"Не удалось запустить " + Guillemets(program) + L" в папке " + Guillemets(data) +
+                 L".");
         return 1;
     }
     CloseHandle(process.hThread);

@@ -1,40 +1,85 @@
-# Builds the Windows installer (cmake -P, run by the msi target of install.cmake): installs the
-# build into a staging folder, lists its files for the installer with wixl-heat, links the
-# package with wixl and gives it its Russian Start-menu names with msibuild (Debian's msitools).
+# Builds the Windows installer (cmake -P, run by the msi target of install.cmake): installs each
+# component of the build into a staging folder of its own, lists their files for the installer's
+# two features with wixl-heat, links the package with wixl and puts in its Russian texts with
+# msibuild (Debian's msitools).
 #   -DBUILD_DIR=<build> -DWXS=<configured symptra.wxs> -DICON=<symptra.ico> -DWIXL=<wixl>
-#   -DWIXL_HEAT=<wixl-heat> -DMSIBUILD=<msibuild> -DOUTPUT=<file.msi>
+#   -DWIXL_HEAT=<wixl-heat> -DMSIBUILD=<msibuild> -DVERSION=<product version> -DOUTPUT=<file.msi>
+#   [-DWORK=<folder>]  where it works, <build>/msi unless given (one folder per run at a time)
 # wixl takes file paths relative to its working folder only, hence the copies into it.
-set(work "${BUILD_DIR}/msi")
+if(NOT WORK)
+    set(WORK "${BUILD_DIR}/msi")
+endif()
+set(work "${WORK}")
 file(REMOVE_RECURSE "${work}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${work}/staging"
-    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(MAKE_DIRECTORY "${work}")
 file(COPY_FILE "${WXS}" "${work}/symptra.wxs")
 file(COPY_FILE "${ICON}" "${work}/symptra.ico")
 
-file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${work}" "${work}/staging/*")
-list(SORT files)
-list(JOIN files "\n" listing)
-file(WRITE "${work}/files.txt" "${listing}\n")
-execute_process(COMMAND ${WIXL_HEAT} -p staging/ --var var.Staging --win64
-    --directory-ref INSTALLDIR --component-group InstalledFiles
-    INPUT_FILE "${work}/files.txt" OUTPUT_FILE "${work}/files.wxs"
-    WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${WIXL} --arch x64 -D Staging=staging -D Win64=yes
-    -o "${OUTPUT}" symptra.wxs files.wxs
+# <component>=<staging folder>=<component group of the features>
+foreach(part IN ITEMS main=staging=InstalledFiles admin=staging-admin=AdministratorFiles)
+    string(REPLACE "=" ";" part "${part}")
+    list(GET part 0 component)
+    list(GET part 1 staging)
+    list(GET part 2 group)
+    execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --component ${component}
+        --prefix "${work}/${staging}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${work}" "${work}/${staging}/*")
+    list(SORT files)
+    list(JOIN files "\n" listing)
+    file(WRITE "${work}/${staging}.txt" "${listing}\n")
+    execute_process(COMMAND ${WIXL_HEAT} -p ${staging}/ --var var.${group} --win64
+        --directory-ref INSTALLDIR --component-group ${group}
+        INPUT_FILE "${work}/${staging}.txt" OUTPUT_FILE "${work}/${staging}.wxs"
+        WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+execute_process(COMMAND ${WIXL} --arch x64 -D InstalledFiles=staging
+    -D AdministratorFiles=staging-admin -D ProductVersion=${VERSION} -D Win64=yes
+    -o "${OUTPUT}" symptra.wxs staging.wxs staging-admin.wxs
     WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
 
-# wixl writes a database without a code page, which holds no Cyrillic: the Start-menu entries are
-# linked under their short names, and get the names of the Linux menu entries once the database
-# has code page 1251.
+# wixl writes a database without a code page, which holds no Cyrillic: the Start-menu entries,
+# the features and the message that refuses a downgrade are linked with stand-ins, and get their
+# Russian texts once the database has code page 1251.
 file(WRITE "${work}/_ForceCodepage.idt" "\r\n\r\n1251\t_ForceCodepage\r\n")
 execute_process(COMMAND ${MSIBUILD} "${OUTPUT}" -i _ForceCodepage.idt
     WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
-foreach(entry IN ITEMS "UserEdition=SYMPTRA|Опросник «Симптра»"
-        "AdministratorEdition=SYMADMIN|Опросник «Симптра» (администратор)")
-    string(REGEX MATCH "^[^=]*" shortcut "${entry}")
-    string(REGEX REPLACE "^[^=]*=" "" name "${entry}")
+# <table>.<column>|<stand-in>|<text>
+foreach(text IN ITEMS
+        "Shortcut.Name|SYMPTRA|Опросник «Симптра»"
+        "Shortcut.Name|SYMADMIN|Опросник «Симптра» (администратор)"
+        "Feature.Title|USERFEATURE|Опросник «Симптра»"
+        "Feature.Description|USERFEATUREDESCRIPTION|Опросник для пациентов и пункт «Опросник «Симптра»» в меню «Пуск»."
+        "Feature.Title|ADMINFEATURE|Программа администратора"
+        "Feature.Description|ADMINFEATUREDESCRIPTION|Опросник с редактором вопросов, ответов и рекомендаций и пункт «Опросник «Симптра» (администратор)» в меню «Пуск». Не нужна на компьютерах пациентов."
+        "LaunchCondition.Description|DOWNGRADE|Уже установлена более новая версия программы «Опросник «Симптра»». Чтобы поставить эту версию, сначала удалите установленную.")
+    string(REPLACE "|" ";" text "${text}")
+    list(GET text 0 column)
+    list(GET text 1 stand_in)
+    list(GET text 2 russian)
+    string(REPLACE "." ";" column "${column}")
+    list(GET column 0 table)
+    list(GET column 1 column)
     execute_process(COMMAND ${MSIBUILD} "${OUTPUT}"
-        -q "UPDATE `Shortcut` SET `Name`='${name}' WHERE `Shortcut`='${shortcut}'"
+        -q "UPDATE `${table}` SET `${column}`='${russian}' WHERE `${column}`='${stand_in}'"
         COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+# What wixl does not write:
+# - the product's Russian name, as "Apps and features" lists it;
+# - the setting is installed only when there is a folder to store;
+# - the folder given on the command line reaches the sequence that installs;
+# - the user edition's feature cannot be left out, and neither is advertised;
+# - the folder stored before is taken back at once (51, wixl adds a flag that means nothing there);
+# - an upgrade removes the older product before it installs (right after InstallValidate, where
+#   wixl puts it after InstallFinalize): nothing of the older stays shared with the newer, so
+#   that uninstalling the newer removes every file (the folder setting was read back before).
+foreach(query IN ITEMS
+        "UPDATE `Property` SET `Value`='Опросник «Симптра»' WHERE `Property`='ProductName'"
+        "UPDATE `Component` SET `Condition`='QUESTIONNAIREFOLDER' WHERE `Component`='QuestionnaireFolderSetting'"
+        "UPDATE `Property` SET `Value`='WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;QUESTIONNAIREFOLDER;STOREDQUESTIONNAIREFOLDER' WHERE `Property`='SecureCustomProperties'"
+        "UPDATE `Feature` SET `Attributes`=24 WHERE `Feature`='Symptra'"
+        "UPDATE `Feature` SET `Attributes`=8 WHERE `Feature`='Administrator'"
+        "UPDATE `CustomAction` SET `Type`=51 WHERE `Action`='KeepStoredQuestionnaireFolder'"
+        "UPDATE `InstallExecuteSequence` SET `Sequence`=1401 WHERE `Action`='RemoveExistingProducts'")
+    execute_process(COMMAND ${MSIBUILD} "${OUTPUT}" -q "${query}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 message(STATUS "Installer: ${OUTPUT}")
