@@ -11,7 +11,7 @@
 #include <QMenuBar>
 
 #ifndef SYMPTRA_ADMIN_EDITION
-#error "SYMPTRA_ADMIN_EDITION (0 for the user edition's menu bar, 1 for the administrator's) is not set"
+#error "SYMPTRA_ADMIN_EDITION (0: the user edition's menu bar, 1: the administrator's) is not set"
 #endif
 
 int main(int argc, char* argv[])
