@@ -53,6 +53,32 @@ def write_large(folder):
     write_lines(os.path.join(folder, "textsFile.txt"), texts)
 
 
+def make_cases(build, scratch, earlier=None):
+    """The programs to measure, each as (name, program, folder it starts in, name of the bare
+    window with its edition's menu bar): the bare windows, then both editions on the sample and
+    on 255 questions of 255 answers (folders made in scratch), then those of an earlier build's
+    folder when one is given."""
+    sample = os.path.join(scratch, "sample")
+    large = os.path.join(scratch, "large")
+    seed(sample, os.path.join(HERE, "..", "samples"))
+    seed(large, os.path.join(HERE, "..", "samples"))
+    write_large(large)
+    user = os.path.join(build, "app", "symptra")
+    admin = os.path.join(build, "app", "symptra-admin")
+    floors = {"user": "bare window, user's menu bar", "admin": "bare window, admin's menu bar"}
+    cases = [("bare Qt window", os.path.join(build, "bench", "startup_bare"), sample, None),
+             (floors["user"], os.path.join(build, "bench", "startup_menu_user"), sample, None),
+             (floors["admin"], os.path.join(build, "bench", "startup_menu_admin"), sample, None),
+             ("symptra", user, sample, floors["user"]),
+             ("symptra-admin", admin, sample, floors["admin"]),
+             ("symptra, 255 × 255", user, large, floors["user"]),
+             ("symptra-admin, 255 × 255", admin, large, floors["admin"])]
+    if earlier:
+        cases += [(f"{name} (earlier)", os.path.join(earlier, os.path.basename(program)),
+                   folder, floor) for name, program, folder, floor in cases[3:]]
+    return cases
+
+
 def launch(desktop, timer, program, folder):
     """(wall ms, CPU ms from /proc/<pid>/stat, CPU ms from the threads' schedstat) at the visible
     window, then (wall ms, CPU ms from schedstat) at its first painting."""
@@ -69,33 +95,11 @@ def launch(desktop, timer, program, folder):
 def main():
     build = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    samples = os.path.join(HERE, "..", "samples")
     timer = os.path.join(build, "bench", "startup_timer")
-    bare = os.path.join(build, "bench", "startup_bare")
-    menus = {edition: os.path.join(build, "bench", f"startup_menu_{edition}")
-             for edition in ("user", "admin")}
-    user = os.path.join(build, "app", "symptra")
-    admin = os.path.join(build, "app", "symptra-admin")
     earlier = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     with tempfile.TemporaryDirectory(prefix="symptra-startup-") as scratch, \
             Desktop(1920, 1080) as desktop:
-        sample = os.path.join(scratch, "sample")
-        large = os.path.join(scratch, "large")
-        seed(sample, samples)
-        seed(large, samples)
-        write_large(large)
-        # (name, program, folder, the bare window with the same menu bar)
-        floors = {"user": "bare window, user's menu bar", "admin": "bare window, admin's menu bar"}
-        cases = [("bare Qt window", bare, sample, None),
-                 (floors["user"], menus["user"], sample, None),
-                 (floors["admin"], menus["admin"], sample, None),
-                 ("symptra", user, sample, floors["user"]),
-                 ("symptra-admin", admin, sample, floors["admin"]),
-                 ("symptra, 255 × 255", user, large, floors["user"]),
-                 ("symptra-admin, 255 × 255", admin, large, floors["admin"])]
-        if earlier:
-            cases += [(f"{name} (earlier)", os.path.join(earlier, os.path.basename(program)),
-                       folder, floor) for name, program, folder, floor in cases[3:]]
+        cases = make_cases(build, scratch, earlier)
         # One launch of each first, unmeasured, so that every program starts from the same
         # warm file cache.
         for _, program, folder, _ in cases:

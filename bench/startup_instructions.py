@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 from desktop import Desktop, wait_until  # noqa: E402
-from startup import seed, write_large  # noqa: E402
+from startup import make_cases  # noqa: E402
 
 
 def totals(path):
@@ -53,28 +53,9 @@ def count(desktop, program, folder, scratch):
 def main():
     build = os.path.abspath(sys.argv[1])
     earlier = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-    samples = os.path.join(HERE, "..", "samples")
-    bench = os.path.join(build, "bench")
-    user = os.path.join(build, "app", "symptra")
-    admin = os.path.join(build, "app", "symptra-admin")
     with tempfile.TemporaryDirectory(prefix="symptra-instructions-") as scratch, \
             Desktop(1920, 1080) as desktop:
-        sample = os.path.join(scratch, "sample")
-        large = os.path.join(scratch, "large")
-        seed(sample, samples)
-        seed(large, samples)
-        write_large(large)
-        floors = {"user": "bare window, user's menu bar", "admin": "bare window, admin's menu bar"}
-        cases = [("bare Qt window", os.path.join(bench, "startup_bare"), sample, None),
-                 (floors["user"], os.path.join(bench, "startup_menu_user"), sample, None),
-                 (floors["admin"], os.path.join(bench, "startup_menu_admin"), sample, None),
-                 ("symptra", user, sample, floors["user"]),
-                 ("symptra-admin", admin, sample, floors["admin"]),
-                 ("symptra, 255 × 255", user, large, floors["user"]),
-                 ("symptra-admin, 255 × 255", admin, large, floors["admin"])]
-        if earlier:
-            cases += [(f"{name} (earlier)", os.path.join(earlier, os.path.basename(program)),
-                       folder, floor) for name, program, folder, floor in cases[3:]]
+        cases = make_cases(build, scratch, earlier)
         counts = {}
         for name, program, folder, _ in cases:
             counts[name] = count(desktop, program, folder, scratch)
