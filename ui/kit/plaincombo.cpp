@@ -43,10 +43,11 @@ public:
 // its own, so each would paint its frame anew, though lists of one colour paint the same frame.
 const QPalette& SharedPalette(const QPalette& palette)
 {
-    static QPalette shared = palette;
-    if (shared != palette)
-        shared = palette;
-    return shared;
+    // Kept to the end of the process, past the application object its brushes may need.
+    static auto* const shared = new QPalette(palette);
+    if (*shared != palette)
+        *shared = palette;
+    return *shared;
 }
 
 } // namespace
