@@ -18,13 +18,15 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("symptra"));
     QApplication::setApplicationVersion(QStringLiteral(SYMPTRA_VERSION));
     UseKeyboardCues(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(ProgramIcon());
     // Calibri, for the About window only, waits for that window.
     RegisterFont(DesignFamily::Tahoma);
     // The text files are in the locale's character set, taken once now.
     SetCodePageFromLocale();
 
-    StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User);
+    // The icon is given once the main window's own window is made: given before, Qt would hand
+    // it to the window system twice while it makes the window, converting every size each time.
+    StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User,
+               [] { QApplication::setWindowIcon(ProgramIcon()); });
     const int result = QApplication::exec();
     DestroyForms();
     return result;

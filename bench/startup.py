@@ -1,8 +1,9 @@
 """Start-up of both editions against a bare Qt program, on a real desktop (Xvfb with openbox, from
 tests/desktop/desktop.py): each program is started in turn, round after round, and timed by
 startup_timer to its first visible window and to the first painting of that window. Prints the
-medians and their ratios to the bare programs (a window with a label, and the same with the main
-window's menu bar).
+medians and their ratios to the bare programs: a window with a label, and the same with the main
+window's menu bar of each edition (the administrator's two menus, the user's one), each edition
+measured against the bare window with its own menu bar.
 
     python3 bench/startup.py <build folder> [rounds] [earlier folder]
 
@@ -52,6 +53,32 @@ def write_large(folder):
     write_lines(os.path.join(folder, "textsFile.txt"), texts)
 
 
+def make_cases(build, scratch, earlier=None):
+    """The programs to measure, each as (name, program, folder it starts in, name of the bare
+    window with its edition's menu bar): the bare windows, then both editions on the sample and
+    on 255 questions of 255 answers (folders made in scratch), then those of an earlier build's
+    folder when one is given."""
+    sample = os.path.join(scratch, "sample")
+    large = os.path.join(scratch, "large")
+    seed(sample, os.path.join(HERE, "..", "samples"))
+    seed(large, os.path.join(HERE, "..", "samples"))
+    write_large(large)
+    user = os.path.join(build, "app", "symptra")
+    admin = os.path.join(build, "app", "symptra-admin")
+    floors = {"user": "bare window, user's menu bar", "admin": "bare window, admin's menu bar"}
+    cases = [("bare Qt window", os.path.join(build, "bench", "startup_bare"), sample, None),
+             (floors["user"], os.path.join(build, "bench", "startup_menu_user"), sample, None),
+             (floors["admin"], os.path.join(build, "bench", "startup_menu_admin"), sample, None),
+             ("symptra", user, sample, floors["user"]),
+             ("symptra-admin", admin, sample, floors["admin"]),
+             ("symptra, 255 × 255", user, large, floors["user"]),
+             ("symptra-admin, 255 × 255", admin, large, floors["admin"])]
+    if earlier:
+        cases += [(f"{name} (earlier)", os.path.join(earlier, os.path.basename(program)),
+                   folder, floor) for name, program, folder, floor in cases[3:]]
+    return cases
+
+
 def launch(desktop, timer, program, folder):
     """(wall ms, CPU ms from /proc/<pid>/stat, CPU ms from the threads' schedstat) at the visible
     window, then (wall ms, CPU ms from schedstat) at its first painting."""
@@ -68,58 +95,40 @@ def launch(desktop, timer, program, folder):
 def main():
     build = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    samples = os.path.join(HERE, "..", "samples")
     timer = os.path.join(build, "bench", "startup_timer")
-    bare = os.path.join(build, "bench", "startup_bare")
-    menu = os.path.join(build, "bench", "startup_menu")
-    user = os.path.join(build, "app", "symptra")
-    admin = os.path.join(build, "app", "symptra-admin")
     earlier = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     with tempfile.TemporaryDirectory(prefix="symptra-startup-") as scratch, \
             Desktop(1920, 1080) as desktop:
-        sample = os.path.join(scratch, "sample")
-        large = os.path.join(scratch, "large")
-        seed(sample, samples)
-        seed(large, samples)
-        write_large(large)
-        cases = [("bare Qt window", bare, sample),
-                 ("bare Qt window with a menu bar", menu, sample),
-                 ("symptra", user, sample),
-                 ("symptra-admin", admin, sample),
-                 ("symptra, 255 × 255", user, large),
-                 ("symptra-admin, 255 × 255", admin, large)]
-        if earlier:
-            cases += [(f"{name} (earlier)", os.path.join(earlier, os.path.basename(program)),
-                       folder) for name, program, folder in cases[2:]]
+        cases = make_cases(build, scratch, earlier)
         # One launch of each first, unmeasured, so that every program starts from the same
         # warm file cache.
-        for _, program, folder in cases:
+        for _, program, folder, _ in cases:
             launch(desktop, timer, program, folder)
-        results = {name: [] for name, _, _ in cases}
+        results = {name: [] for name, _, _, _ in cases}
         for round_ in range(rounds):
             # Each round in another order, so that none of them always follows the same one.
             shift = round_ % len(cases)
-            for name, program, folder in cases[shift:] + cases[:shift]:
+            for name, program, folder, _ in cases[shift:] + cases[:shift]:
                 results[name].append(launch(desktop, timer, program, folder))
 
     def medians(name):
         return [statistics.median(run[i] for run in results[name]) for i in range(5)]
 
     base = medians(cases[0][0])
-    with_menu = medians(cases[1][0])
     print(f"{rounds} launches each, medians; in brackets the ratio to the bare Qt window, then to "
-          "the bare window with a menu bar")
+          "the bare window with the edition's menu bar")
     for title, columns in (("to the visible window (mapped)", ((0, "wall ms"), (1, "CPU ms (stat)"),
                                                                (2, "CPU ms (sched)"))),
                            ("to the first painting", ((3, "wall ms"), (4, "CPU ms (sched)")))):
         print(f"\n{title}")
         print(f"{'program':<36}" + "".join(f"{heading:>24}" for _, heading in columns))
-        for name, _, _ in cases:
+        for name, _, _, floor in cases:
             figures = medians(name)
+            with_menu = medians(floor) if floor else None
             print(f"{name:<36}" + "".join(
-                f"{figures[i]:6.0f} ({figures[i] / base[i]:4.2f}×, {figures[i] / with_menu[i]:4.2f}×)"
+                (f"{figures[i]:6.0f} ({figures[i] / base[i]:4.2f}×" +
+                 (f", {figures[i] / with_menu[i]:4.2f}×)" if with_menu else ")"))
                 .rjust(24) for i, _ in columns))
-
 
 if __name__ == "__main__":
     main()

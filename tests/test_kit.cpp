@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -84,6 +85,7 @@ private slots:
     void plainComboTellsKeyboardPicks();
     void plainComboHoldsItsItems_data();
     void plainComboHoldsItsItems();
+    void plainCombosPaintTheirOwnColours();
 
     void plateIsAPushButton();
     void platePressedWhereItShows_data();
@@ -690,6 +692,43 @@ void TestKit::plainComboHoldsItsItems()
     combo->setCurrentIndex(count - 1);
     QCOMPARE(ItemTexts(*combo), items);
     QCOMPARE(combo->currentText(), items.last());
+}
+
+// Lists of one colour share their painted frame; a list of another colour, painted between
+// them, still shows its own.
+void TestKit::plainCombosPaintTheirOwnColours()
+{
+    const QColor green = ColorFromNumber(3647090);
+    const QColor blue(40, 60, 200);
+    QWidget window;
+    const auto makeCombo = [&window](const QColor& color) {
+        auto* combo = new PlainCombo(&window);
+        combo->addItems({"да", "нет"});
+        combo->resize(105, combo->height());
+        combo->setColor(color);
+        return combo;
+    };
+    PlainCombo* first = makeCombo(green);
+    PlainCombo* other = makeCombo(blue);
+    PlainCombo* second = makeCombo(green);
+    const QImage firstImage = first->grab().toImage();
+    const QImage otherImage = other->grab().toImage();
+    const QImage secondImage = second->grab().toImage();
+    QCOMPARE(secondImage, firstImage);
+    // The frame of the arrow, right of the answer, takes the list's colour too.
+    const auto frame = [](const QImage& image) {
+        return QColor(image.pixel(image.width() - 8, 2));
+    };
+    QVERIFY2(frame(otherImage).blue() > frame(otherImage).green(),
+             qPrintable(frame(otherImage).name()));
+    QVERIFY2(frame(firstImage).green() > frame(firstImage).blue(),
+             qPrintable(frame(firstImage).name()));
+
+    // Each as it is painted alone, with nothing kept from the others.
+    QPixmapCache::clear();
+    QCOMPARE(makeCombo(blue)->grab().toImage(), otherImage);
+    QPixmapCache::clear();
+    QCOMPARE(makeCombo(green)->grab().toImage(), firstImage);
 }
 
 void TestKit::editComboTypingClearsSelection()

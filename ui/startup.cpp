@@ -121,17 +121,22 @@ void ShowMainWindow()
     RunGuarded([] { Form1->FormShow(Form1); });
 }
 
-void StartForms(Edition edition)
+void StartForms(Edition edition, const std::function<void()>& windowMade)
 {
     // The questionnaire's files lie in the folder the program was started in.
-    StartForms(edition, QuestionnaireFolder(), Screens::system());
+    StartForms(edition, QuestionnaireFolder(), Screens::system(), windowMade);
 }
 
-void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens)
+void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens,
+                const std::function<void()>& windowMade)
 {
     Form1 = new TForm1(edition, folder, screens);
     Form1->buildQuestionRowsInSightFirst();
     new RestAfterFirstPaint(edition, screens);
+    if (windowMade) {
+        Form1->winId();
+        windowMade();
+    }
     ShowInFront(Form1);
 }
 

@@ -4,6 +4,8 @@
 #include "kit/screens.h"
 #include "questionnairefolder.h"
 
+#include <functional>
+
 // The program's three windows are created in this order and live until DestroyForms; they read
 // and save the questionnaire's files in folder, the main window is scaled to the given screens,
 // and every window is centred on them.
@@ -16,10 +18,12 @@ void ShowMainWindow();
 // and ShowMainWindow do, except that the activation's build and what the window does not show at
 // first (the question rows below the first view of the page, its hidden patient-data row and
 // results text box, the editor and the About window) come just after its first painting, so that
-// it reaches the screen without waiting for them.
-void StartForms(Edition edition);
+// it reaches the screen without waiting for them. windowMade runs once the main window's own
+// window exists, just before it is shown.
+void StartForms(Edition edition, const std::function<void()>& windowMade = {});
 // The same with the questionnaire's files in folder and the windows on the given screens.
-void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens);
+void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens,
+                const std::function<void()>& windowMade = {});
 void DestroyForms();
 // What the editor tells the main window: its closing gives the main window back its input, and a
 // choice in a condition row takes the focus off the main window's lists.

@@ -18,6 +18,22 @@ ADMIN = False
 CENTRING_SLACK = 4 if UNDER_WINE else 0
 
 
+def icon_sizes(desktop, window):
+    """The sizes of the icons a window gives the window manager (_NET_WM_ICON: width, height and
+    that many pixels, for each icon in turn)."""
+    out = desktop.x("xprop", "-id", str(window), "-notype", "32c", "_NET_WM_ICON", check=False)
+    if "=" not in out:
+        return []
+    numbers = [int(n) for n in out.split("=", 1)[1].replace(",", " ").split()]
+    sizes = []
+    at = 0
+    while at + 2 <= len(numbers):
+        width, height = numbers[at], numbers[at + 1]
+        sizes.append((width, height))
+        at += 2 + width * height
+    return sizes
+
+
 def rnd(x):
     """Rounding to the nearest integer, a half to the even neighbour."""
     return round(x)
@@ -50,6 +66,10 @@ class ScreenOnTheDesktop(unittest.TestCase):
                                                   DESIGN_SCREEN_WIDTH))
             else:
                 self.assertEqual(outer_width, design_outer_width)
+            # The window carries the program's icon in each size it is drawn in.
+            if not UNDER_WINE:
+                self.assertTrue({(size, size) for size in (16, 32, 48, 64, 128, 256)} <=
+                                set(icon_sizes(desktop, window)), icon_sizes(desktop, window))
             # The sample's first questions take one line each; the page is built at factor 1
             # after the activation that follows the first showing.
             lists = session.lists(window)

@@ -38,6 +38,18 @@ public:
     }
 };
 
+// The same palette, by identity, for every list of the same colours. The style keeps a list's
+// painted frame by its size, its state and its palette's identity; every list has a palette of
+// its own, so each would paint its frame anew, though lists of one colour paint the same frame.
+const QPalette& SharedPalette(const QPalette& palette)
+{
+    // Kept to the end of the process, past the application object its brushes may need.
+    static auto* const shared = new QPalette(palette);
+    if (*shared != palette)
+        *shared = palette;
+    return *shared;
+}
+
 } // namespace
 
 PlainCombo::PlainCombo(QWidget* parent) : QComboBox(parent)
@@ -148,6 +160,10 @@ void PlainCombo::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    // Active or not, as this list's window is.
+    const QPalette::ColorGroup group = option.palette.currentColorGroup();
+    option.palette = SharedPalette(option.palette);
+    option.palette.setCurrentColorGroup(group);
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
