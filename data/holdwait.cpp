@@ -42,7 +42,8 @@ bool HoldWait::pause()
         return false;
     // The last pause ends at the deadline, so that one attempt is made there.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - now);
-    savesystem::Pause(std::clamp(next_, std::chrono::milliseconds(1), std::max(left, std::chrono::milliseconds(1))));
+    savesystem::Pause(std::clamp(next_, std::chrono::milliseconds(1),
+                                 std::max(left, std::chrono::milliseconds(1))));
     next_ = std::min(next_ * 2, times_.longestPause);
     return true;
 }

@@ -17,9 +17,8 @@ struct HoldWaitTimes {
     std::chrono::milliseconds limit;        // no attempt starts later than this after the first
 };
 
-inline constexpr HoldWaitTimes BriefHoldWait{std::chrono::milliseconds(10),
-                                             std::chrono::milliseconds(250),
-                                             std::chrono::milliseconds(2000)};
+inline constexpr HoldWaitTimes BriefHoldWait{
+    std::chrono::milliseconds(10), std::chrono::milliseconds(250), std::chrono::milliseconds(2000)};
 
 // The times this process waits with: BriefHoldWait, unless a ShorterHoldWait lives.
 HoldWaitTimes CurrentHoldWait();
@@ -51,8 +50,7 @@ private:
 
 // Runs step, and again after a pause while it throws error 32 and the time is not over; what it
 // returns or throws last goes on.
-template <typename Step>
-decltype(auto) WaitingOutHolds(Step&& step)
+template <typename Step> decltype(auto) WaitingOutHolds(Step&& step)
 {
     HoldWait wait;
     for (;;) {

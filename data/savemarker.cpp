@@ -188,8 +188,7 @@ FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairS
         try {
             std::vector<savesystem::Handle> held;
             for (const auto& [from, to] : marker->renames)
-                held.push_back(
-                    WaitingOutHolds([&to] { return savesystem::HoldForReplacing(to); }));
+                held.push_back(WaitingOutHolds([&to] { return savesystem::HoldForReplacing(to); }));
             for (std::size_t i = 0; i < marker->renames.size(); ++i) {
                 const auto& [from, to] = marker->renames[i];
                 if (savesystem::IdOfEntry(from))

@@ -5,6 +5,7 @@
 
 #include "childprocess.h"
 #include "datatesttools.h"
+#include "holdwait.h"
 #include "ioerror.h"
 #include "questionnaire.h"
 #include "scanner.h"
@@ -138,7 +139,86 @@ int SaveKilledBetweenRenames(const ScenarioArgs& args)
     return 0;
 }
 
-const Scenarios scenarios{{"scan", Scan}, {"save-killed-between-renames", SaveKilledBetweenRenames}};
+// file, milliseconds: opens the file as the scanner does as soon as it can, then holds it that
+// long, or until released for 0.
+int HoldAsScanner(const ScenarioArgs& args)
+{
+    const fs::path file = PathFromUtf8(args.at(0));
+    const int milliseconds = std::stoi(args.at(1));
+    savesystem::Handle held;
+    for (int attempt = 0; !held && attempt < 1000; ++attempt) {
+        held = OpenAsScanner(file);
+        if (!held)
+            std::this_thread::sleep_for(5ms);
+    }
+    if (!held) {
+        TellParent("failed: cannot open " + args.at(0));
+        return 1;
+    }
+    if (milliseconds == 0) {
+        HeldUntilReleased();
+    } else {
+        TellParent("holding");
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    return 0;
+}
+
+const Scenarios scenarios{{"scan", Scan},
+                          {"save-killed-between-renames", SaveKilledBetweenRenames},
+                          {"hold-as-scanner", HoldAsScanner}};
+
+// Another program holds a file of the save for a moment, well within the wait, and lets go by
+// itself: the save goes through.
+class BriefHold : public testing::TestWithParam<const char*> {};
+
+TEST_P(BriefHold, OnAFileThatASaveReplacesIsWaitedOut)
+{
+    TempDir dir;
+    SavePair(dir.path(), 0);
+    OtherProcess holder("hold-as-scanner", {Utf8(dir / GetParam()), "400"});
+    ASSERT_TRUE(holder.holding()) << holder.said();
+    EXPECT_EQ(CodeOf([&] { SavePair(dir.path(), 1); }), 0);
+    EXPECT_EQ(holder.finish(), (Outcome{false, 0}));
+    const Reading reading = ReadPair(dir.path());
+    EXPECT_EQ(reading.code, 0);
+    EXPECT_EQ(reading.pair, 1);
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saving, BriefHold, testing::Values("List.txt", "textsFile.txt"), [](const auto& info) {
+        return std::string(info.param).substr(0, std::string(info.param).find('.'));
+    });
+
+// A save killed between its renames whose second file another program holds for longer than
+// the wait: nothing that would finish it is removed, readings and a new save are refused (32)
+// rather than finding or making a pair of two saves, and once the hold is over the next reading
+// finishes it.
+TEST(HalfDoneSave, ThatCannotBeFinishedRefusesReadingsAndSavesAndKeepsWhatFinishesIt)
+{
+    const ShorterHoldWait quickRefusals({5ms, 25ms, 150ms});
+    TempDir dir;
+    SavePair(dir.path(), 0);
+    const Outcome outcome = RunChild("save-killed-between-renames", {"1", Utf8(dir.path())});
+    ASSERT_TRUE(outcome.killed) << outcome;
+    const auto halfDone = FolderEntries(dir.path());
+    ASSERT_EQ(halfDone.size(), 4u) << "the two files, the marker and the second new file";
+    OtherProcess holder("hold-as-scanner", {Utf8(dir / "textsFile.txt"), "0"});
+    ASSERT_TRUE(holder.holding()) << holder.said();
+
+    EXPECT_EQ(ReadPair(dir.path()).code, IoError::SharingViolation);
+    EXPECT_EQ(CodeOf([&] { SavePair(dir.path(), 0); }), IoError::SharingViolation);
+    EXPECT_EQ(ReadPair(dir.path()).code, IoError::SharingViolation);
+    EXPECT_EQ(FolderEntries(dir.path()), halfDone);
+
+    holder.finish();
+    const Reading reading = ReadPair(dir.path());
+    EXPECT_EQ(reading.code, 0);
+    EXPECT_EQ(reading.pair, 1) << "the killed save, finished";
+    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"List.txt", "textsFile.txt"}));
+    EXPECT_EQ(CodeOf([&] { SavePair(dir.path(), 0); }), 0);
+}
 
 TEST(SavesBesideAScanner, NineInTenGoThroughAndEveryReadingFindsOneQuestionnaireWhole)
 {
@@ -194,8 +274,7 @@ TEST(SavesBesideAScanner, NineInTenGoThroughAndEveryReadingFindsOneQuestionnaire
     std::cout << Saves << " saves beside the scanner: " << codes[0] << " went through, "
               << codes[IoError::SharingViolation] << " refused with error 32; " << killed
               << " killed between their renames; " << refusedReadings
-              << " readings refused with error 32; the scanner opened " << *opened
-              << " files\n";
+              << " readings refused with error 32; the scanner opened " << *opened << " files\n";
     EXPECT_GE(codes[0] * 10, Saves * 9);
 }
 

@@ -247,8 +247,9 @@ bool Remove(const std::filesystem::path& file) noexcept
 
 void Pause(std::chrono::milliseconds time) noexcept
 {
-    struct timespec left{static_cast<time_t>(time.count() / 1000),
-                         static_cast<long>(time.count() % 1000) * 1000000L};
+    struct timespec left {
+        static_cast<time_t>(time.count() / 1000), static_cast<long>(time.count() % 1000) * 1000000L
+    };
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
