@@ -196,8 +196,11 @@ FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairS
                 if (steps)
                     steps(i == 0 ? PairStep::FirstRenamed : PairStep::SecondRenamed);
             }
-        } catch (const IoError&) {
+        } catch (const IoError& error) {
             savesystem::FlushFolder(folder);
+            // Any other refusal (a file that may not be written) is reported as it is.
+            if (error.code() != IoError::SharingViolation)
+                throw;
             return stays();
         }
         savesystem::FlushFolder(folder);
