@@ -12,10 +12,10 @@
 // themselves; it is public for tests and tools.
 void FinishInterruptedSave(const std::filesystem::path& folder = ".", const PairSteps& steps = {});
 
-// What loads call with the folder of the file they read: one stat when there is no marker,
-// FinishInterruptedSave when there is. Never throws: a load goes on with what it finds.
-void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept;
-// The same for the folder where a save of file puts its marker: beside the file its symbolic
-// link names, if it is one. Every load of List.txt or textsFile.txt calls it once before it
-// reads (QuestionnaireFolder::finishInterruptedSave, ReadQuestList, ReadTextList).
-void FinishInterruptedSaveOf(const std::filesystem::path& file) noexcept;
+// What every load of List.txt or textsFile.txt calls once before it reads (QuestionnaireFolder::
+// finishInterruptedSave, ReadQuestList, ReadTextList), with the file it reads: one listing of
+// the folder where a save of file puts its marker (beside the file its symbolic link names, if it
+// is one) when nothing of a save is left there; FinishInterruptedSave otherwise. Throws 32 while
+// a save of two files is left half-done there and cannot be finished now: the two files would be
+// of two saves.
+void FinishInterruptedSaveOf(const std::filesystem::path& file);

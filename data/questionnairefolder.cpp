@@ -2,7 +2,7 @@
 
 #include "interruptedsave.h"
 
-void QuestionnaireFolder::finishInterruptedSave() const noexcept
+void QuestionnaireFolder::finishInterruptedSave() const
 {
     // A save puts its marker beside the files it replaces, and either file may be a link into
     // another folder.

@@ -20,8 +20,9 @@ public:
 
     // What a load of List.txt or textsFile.txt does once, before it reads the first of them: a
     // save of both files that was interrupted between its renames is finished, so that the two
-    // files read belong together. Never throws: the load goes on with what it finds.
-    void finishInterruptedSave() const noexcept;
+    // files read belong together. 32 (IoError) while one cannot be finished now, as when a save
+    // holds the files.
+    void finishInterruptedSave() const;
 
 private:
     std::filesystem::path folder_;

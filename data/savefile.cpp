@@ -1,5 +1,6 @@
 #include "savefile.h"
 
+#include "holdwait.h"
 #include "ioerror.h"
 #include "savemarker.h"
 
@@ -14,7 +15,7 @@ public:
     ~RemoveUnlessKept()
     {
         if (!kept_)
-            savesystem::Remove(path_);
+            RemoveWaitingOutHolds(path_);
     }
     RemoveUnlessKept(const RemoveUnlessKept&) = delete;
     RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
@@ -51,11 +52,14 @@ SaveFile::SaveFile(const std::filesystem::path& target, const SaveFile* sameSave
         folderId_ = id;
         folderLock_ = std::make_shared<savesystem::Handle>(std::move(lock));
         // A save of two files that died half-way is finished before anything new is written;
-        // left alone, its renames would later undo this save.
-        FinishInLockedFolder(folder_, {});
+        // left alone, its renames would later undo this save. One that cannot be finished now
+        // refuses this save, which would otherwise mix its files with that one's.
+        if (FinishInLockedFolder(folder_, {}) != FolderState::Clear)
+            throw IoError(IoError::SharingViolation);
     }
 
-    held_ = savesystem::HoldForReplacing(destination_);
+    // Another program that looks at the file for a moment (a scanner, an indexer) is waited out.
+    held_ = WaitingOutHolds([this] { return savesystem::HoldForReplacing(destination_); });
     TemporaryFile temporary = CreateTemporaryFor(destination_);
     RemoveUnlessKept removal(temporary.path);
     if (held_)
@@ -82,7 +86,8 @@ void SaveFile::discard() noexcept
     temporaryFile_.reset();
     out_.file_ = nullptr;
     if (!temporary_.empty()) {
-        savesystem::Remove(temporary_);
+        // Left behind only while another program keeps it; the next reading or save removes it.
+        RemoveWaitingOutHolds(temporary_);
         temporary_.clear();
     }
     unlock();
@@ -102,7 +107,7 @@ void SaveFile::commit()
 {
     try {
         finishTemporary();
-        savesystem::ReplaceHeld(temporary_, destination_, held_);
+        ReplaceWaitingOutHolds(temporary_, destination_, held_);
     } catch (...) {
         discard();
         throw;
@@ -132,7 +137,7 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps
         if (marked)
             marker.emplace(first.folder_, renames);
         step(PairStep::MarkerPlaced);
-        savesystem::ReplaceHeld(first.temporary_, first.destination_, first.held_);
+        ReplaceWaitingOutHolds(first.temporary_, first.destination_, first.held_);
     } catch (...) {
         if (marker)
             marker->remove();
@@ -146,7 +151,7 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps
     // place, so that whoever next reads or saves here finishes the pair if this rename fails.
     const std::filesystem::path secondTemporary = std::move(second.temporary_);
     second.temporary_.clear();
-    savesystem::ReplaceHeld(secondTemporary, second.destination_, second.held_);
+    ReplaceWaitingOutHolds(secondTemporary, second.destination_, second.held_);
     step(PairStep::SecondRenamed);
 
     savesystem::FlushFolder(first.folder_);

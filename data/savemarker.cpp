@@ -1,5 +1,6 @@
 #include "savemarker.h"
 
+#include "holdwait.h"
 #include "interruptedsave.h"
 #include "ioerror.h"
 
@@ -125,59 +126,125 @@ bool isTemporaryOrGone(const std::filesystem::path& file)
     return savesystem::KindOf(file) != savesystem::EntryKind::Other;
 }
 
-// Does the renames of the marker in folder if its saver is gone and it is one of ours.
-void finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& steps)
+// A marker of ours as it lies in a folder, and the renames it names.
+struct Marker {
+    savesystem::Handle file;
+    RenameList renames;
+    // Whether a file it names is still to be renamed.
+    bool unfinished() const
+    {
+        return std::any_of(renames.begin(), renames.end(),
+                           [](const auto& rename) { return savesystem::IdOfEntry(rename.first); });
+    }
+};
+
+std::filesystem::path markerIn(const std::filesystem::path& folder)
 {
-    const std::filesystem::path marker = folder / pathOfName(MarkerName);
-    const savesystem::Handle file = savesystem::OpenRegular(marker);
-    if (!file || !savesystem::WriterGone(file))
-        return;
-    const auto renames = parseMarker(folder, savesystem::ReadAll(file));
+    return folder / pathOfName(MarkerName);
+}
+
+// The marker in folder if it is one of ours: none for no marker, or anything else under its name.
+std::optional<Marker> markerOf(const std::filesystem::path& folder)
+{
+    savesystem::Handle file = savesystem::OpenRegular(markerIn(folder));
+    if (!file)
+        return std::nullopt;
+    auto renames = parseMarker(folder, savesystem::ReadAll(file));
     if (!renames)
-        return;
+        return std::nullopt;
     // A temporary file that is gone was renamed before the saver died; a link, a folder or a
     // second name of another file was never written by a saver.
     for (const auto& [from, to] : *renames) {
         if (!isTemporaryOrGone(from))
-            return;
+            return std::nullopt;
     }
-    // Held as a save holds the files it replaces, so that no copy of the program reads them
-    // half-finished; one that is being read now is finished by a later reader or saver.
-    std::vector<savesystem::Handle> held;
-    try {
-        for (const auto& [from, to] : *renames)
-            held.push_back(savesystem::HoldForReplacing(to));
-    } catch (const IoError&) {
-        return;
+    return Marker{std::move(file), std::move(*renames)};
+}
+
+// Does the renames of the marker in folder if its saver is gone and it is one of ours, then
+// removes it. Whatever another program keeps in the way past the wait stays for later; the
+// temporary files of a save still to finish go into needed.
+FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& steps,
+                                std::vector<std::filesystem::path>& needed)
+{
+    std::optional<Marker> marker = markerOf(folder);
+    if (!marker)
+        return FolderState::Clear;
+    const bool unfinished = marker->unfinished();
+    const auto stays = [&] {
+        if (!unfinished)
+            return FolderState::MarkerLeft;
+        for (const auto& [from, to] : marker->renames)
+            needed.push_back(from);
+        return FolderState::Unfinished;
+    };
+    // With the folder's lock held its saver cannot be at work; one that seems so is another
+    // program looking at the marker.
+    if (!WaitingUntil([&marker] { return savesystem::WriterGone(marker->file); }))
+        return stays();
+    if (unfinished) {
+        // Held as a save holds the files it replaces, so that no copy of the program reads them
+        // half-finished.
+        try {
+            std::vector<savesystem::Handle> held;
+            for (const auto& [from, to] : marker->renames)
+                held.push_back(WaitingOutHolds([&to] { return savesystem::HoldForReplacing(to); }));
+            for (std::size_t i = 0; i < marker->renames.size(); ++i) {
+                const auto& [from, to] = marker->renames[i];
+                if (savesystem::IdOfEntry(from))
+                    ReplaceWaitingOutHolds(from, to, held[i]);
+                if (steps)
+                    steps(i == 0 ? PairStep::FirstRenamed : PairStep::SecondRenamed);
+            }
+        } catch (const IoError& error) {
+            savesystem::FlushFolder(folder);
+            // Any other refusal (a file that may not be written) is reported as it is.
+            if (error.code() != IoError::SharingViolation)
+                throw;
+            return stays();
+        }
+        savesystem::FlushFolder(folder);
     }
-    for (std::size_t i = 0; i < renames->size(); ++i) {
-        const auto& [from, to] = (*renames)[i];
-        if (savesystem::IdOfEntry(from))
-            savesystem::ReplaceHeld(from, to, held[i]);
-        if (steps)
-            steps(i == 0 ? PairStep::FirstRenamed : PairStep::SecondRenamed);
-    }
+    const std::filesystem::path name = markerIn(folder);
+    if (savesystem::NameHolds(name, marker->file) && !RemoveWaitingOutHolds(name))
+        return FolderState::MarkerLeft;
     savesystem::FlushFolder(folder);
-    if (savesystem::NameHolds(marker, file))
-        savesystem::Remove(marker);
-    savesystem::FlushFolder(folder);
+    return FolderState::Clear;
 }
 
 // Temporary files whose writer is gone: saves that died before their renames, or after writing
-// a marker that was then finished. A file that has another name besides is nobody's temporary.
-void removeLeftTemporaries(const std::filesystem::path& folder)
+// a marker that was then finished. A file that has another name besides is nobody's temporary,
+// and one that a save still to finish needs stays.
+void removeLeftTemporaries(const std::filesystem::path& folder,
+                           const std::vector<std::filesystem::path>& needed)
 {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error)
         return;
     for (const auto& entry : entries) {
-        if (!temporaryTag(nameOf(entry.path())) || !isTemporaryOrGone(entry.path()))
+        if (!temporaryTag(nameOf(entry.path())) || !isTemporaryOrGone(entry.path()) ||
+            std::find(needed.begin(), needed.end(), entry.path()) != needed.end())
             continue;
         const savesystem::Handle file = savesystem::OpenRegular(entry.path());
         if (file && savesystem::WriterGone(file))
-            savesystem::Remove(entry.path());
+            RemoveWaitingOutHolds(entry.path());
     }
+}
+
+// Whether a folder holds anything a save leaves behind: a marker or a temporary file. One
+// listing of the folder.
+bool hasSaveLeftovers(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (std::filesystem::directory_iterator end; !error && entries != end;
+         entries.increment(error)) {
+        const std::string name = nameOf(entries->path());
+        if (name == MarkerName || temporaryTag(name))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -224,10 +291,18 @@ bool MarkerCanName(const RenameList& renames)
     return true;
 }
 
-void FinishInLockedFolder(const std::filesystem::path& folder, const PairSteps& steps)
+void ReplaceWaitingOutHolds(const std::filesystem::path& from, const std::filesystem::path& to,
+                            savesystem::Handle& held)
 {
-    finishMarkedRenames(folder, steps);
-    removeLeftTemporaries(folder);
+    WaitingOutHolds([&] { savesystem::ReplaceHeld(from, to, held); });
+}
+
+FolderState FinishInLockedFolder(const std::filesystem::path& folder, const PairSteps& steps)
+{
+    std::vector<std::filesystem::path> needed;
+    const FolderState state = finishMarkedRenames(folder, steps, needed);
+    removeLeftTemporaries(folder, needed);
+    return state;
 }
 
 void FinishInterruptedSave(const std::filesystem::path& folder, const PairSteps& steps)
@@ -237,20 +312,30 @@ void FinishInterruptedSave(const std::filesystem::path& folder, const PairSteps&
         FinishInLockedFolder(folder, steps);
 }
 
-void FinishInterruptedSaveOf(const std::filesystem::path& file) noexcept
+void FinishInterruptedSaveOf(const std::filesystem::path& file)
 {
-    FinishInterruptedSaveIfMarked(FolderOf(SavedFileOf(file)));
-}
-
-void FinishInterruptedSaveIfMarked(const std::filesystem::path& folder) noexcept
-{
-    if (!savesystem::IdOfEntry(folder / pathOfName(MarkerName)))
+    const std::filesystem::path folder = FolderOf(SavedFileOf(file));
+    if (!hasSaveLeftovers(folder))
         return;
+    bool unfinished = false;
     try {
-        FinishInterruptedSave(folder);
+        const savesystem::Handle lock = savesystem::TryLockFolder(folder);
+        if (lock) {
+            unfinished = FinishInLockedFolder(folder, {}) == FolderState::Unfinished;
+        } else {
+            // A save or a finisher is at work: a save's own marker is held by its saver, and the
+            // files it replaces refuse readers themselves. One whose saver is gone is being
+            // finished, or cannot be.
+            const std::optional<Marker> marker = markerOf(folder);
+            unfinished = marker && savesystem::WriterGone(marker->file) && marker->unfinished();
+        }
     } catch (const std::exception&) {
-        // Reading goes on; the next save reports what stands in the way.
+        const std::optional<Marker> marker = markerOf(folder);
+        unfinished = marker && marker->unfinished();
     }
+    // The two files would be of two saves.
+    if (unfinished)
+        throw IoError(IoError::SharingViolation);
 }
 
 SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& renames)
@@ -267,12 +352,12 @@ SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& re
     try {
         savesystem::WriteAll(temporary.handle, bytes);
         savesystem::Flush(temporary.handle);
-        if (!savesystem::PlaceIfFree(temporary.path, marker_)) {
-            savesystem::Remove(temporary.path);
+        if (!WaitingOutHolds([&] { return savesystem::PlaceIfFree(temporary.path, marker_); })) {
+            RemoveWaitingOutHolds(temporary.path);
             return;
         }
     } catch (...) {
-        savesystem::Remove(temporary.path);
+        RemoveWaitingOutHolds(temporary.path);
         throw;
     }
     savesystem::FlushFolder(FolderOf(marker_));
@@ -287,7 +372,7 @@ void SaveMarker::remove() noexcept
     // that no longer exist, and the next finisher merely removes it.
     try {
         if (savesystem::NameHolds(marker_, file_)) {
-            savesystem::Remove(marker_);
+            RemoveWaitingOutHolds(marker_);
             savesystem::FlushFolder(FolderOf(marker_));
         }
     } catch (const std::exception&) {

@@ -13,7 +13,10 @@
 //   removal of its marker; a finisher takes the same lock. So two saves never interleave their
 //   renames, and a save that is running is never finished by someone else.
 // - A marker is removed only while it is still the one its remover knows: by its saver, or by
-//   a finisher once the saver is gone.
+//   a finisher once the saver is gone, and only once every file it names is in place.
+// - While a marker's renames cannot be done (another program holds a file for longer than a
+//   save waits), nothing that it names is removed, a new save is refused before it writes
+//   anything, and readings are refused: the files would be of two saves.
 // - Temporary files get names nobody else has, created exclusively, and are held by their
 //   writer; only those whose writer is gone are cleaned up, whatever process or host wrote them.
 //
@@ -46,9 +49,21 @@ TemporaryFile CreateTemporaryFor(const std::filesystem::path& target);
 // temporary files of their own. The caller sees to it that they all lie in one folder.
 bool MarkerCanName(const RenameList& renames);
 
+// ReplaceHeld, tried again while another program holds one of the files for a moment.
+void ReplaceWaitingOutHolds(const std::filesystem::path& from, const std::filesystem::path& to,
+                            savesystem::Handle& held);
+
+// What is left in a folder of the saves before.
+enum class FolderState {
+    Clear,      // no save of two files is left half-done, and no marker of ours
+    MarkerLeft, // both files are in place, but the marker could not be removed yet
+    Unfinished, // a save of two files is half-done: its marker and files still to rename stay
+};
+
 // With the folder's lock held: finishes the save a marker describes if its saver is gone, then
-// removes the temporary files whose writers are gone.
-void FinishInLockedFolder(const std::filesystem::path& folder, const PairSteps& steps);
+// removes the temporary files whose writers are gone and that no unfinished save needs. Holds of
+// other programs on the files are waited out (holdwait.h); what stays in the way is told.
+FolderState FinishInLockedFolder(const std::filesystem::path& folder, const PairSteps& steps);
 
 // The marker of one save of two files, placed by the constructor and held while it lives, so
 // that finishers know its saver is at work. When the marker's name is taken by something that

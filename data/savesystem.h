@@ -7,6 +7,7 @@
 // windows/savesystem.cpp implement the steps with each system's own calls. Every failure throws
 // IoError (ioerror.h) unless said otherwise.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -103,7 +104,12 @@ void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
 void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held);
 // Like Replace, but only into a free name: false, and nothing done, when to exists.
 bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
-void Remove(const std::filesystem::path& file) noexcept;
+// Whether the name holds nothing afterwards (false while another program keeps the file from
+// being deleted).
+bool Remove(const std::filesystem::path& file) noexcept;
+
+// Lets the time go by: a pause before a step is tried again.
+void Pause(std::chrono::milliseconds time) noexcept;
 
 // The identity of what a name holds, a symbolic link itself included; none for a free name.
 std::optional<FileId> IdOfEntry(const std::filesystem::path& name);

@@ -1,6 +1,8 @@
 // "Применить": blank entries dropped, conditions kept in step, both files replaced together.
 
 #include "editortesttools.h"
+#include "holdwait.h"
+#include "textreader.h"
 
 #include "Unit1.h"
 #include "startup.h"
@@ -119,6 +121,7 @@ private slots:
     void loadingInFullEndsTheQuestion();
     void failedSaveChangesNoFile_data();
     void failedSaveChangesNoFile();
+    void saveRefusedByAHalfDoneSaveKeepsTheEdits();
     void closingShowsTheSavedQuestionsInTheMainWindow();
 };
 
@@ -604,6 +607,60 @@ void TestEditorSave::failedSaveChangesNoFile()
     QCOMPARE(TextsList()->count(), textsLeft);
     for (const tex& t : EditTexts.texts)
         QCOMPARE(t.answers.size(), EditQuests.questions.size());
+}
+
+// A save of both files left half-done (its saver killed after the first rename) whose second
+// file another program holds for longer than a save waits: "Применить" is refused with error 32
+// before anything is cleaned or written, the edits stay in memory, and once the hold is over the
+// same click finishes the old save and then writes the edits.
+void TestEditorSave::saveRefusedByAHalfDoneSaveKeepsTheEdits()
+{
+    const ShorterHoldWait quickRefusal({std::chrono::milliseconds(5), std::chrono::milliseconds(25),
+                                        std::chrono::milliseconds(100)});
+    EditorWorld world;
+    world.seed("basic");
+    world.showEditor();
+    const QStringList entries =
+        QDir(TestFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // What the killed save left: its marker and the new textsFile.txt, List.txt already in place.
+    const QByteArray texts = ReadBytes("textsFile.txt");
+    QFile temporary(TestFile(".textsFile.txt.symptra-k1.tmp"));
+    QVERIFY(temporary.open(QIODevice::WriteOnly));
+    temporary.write(texts);
+    temporary.close();
+    QFile marker(TestFile(".symptra-save"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    QByteArray names("symptra save 1\n");
+    for (const char* name :
+         {".List.txt.symptra-k1.tmp", "List.txt", ".textsFile.txt.symptra-k1.tmp", "textsFile.txt"})
+        names.append(name).append('\0');
+    marker.write(names);
+    marker.close();
+    auto held = std::make_unique<TextReader>(TestFile("textsFile.txt").toStdU16String());
+
+    // A blank question for the cleanup and two questions exchanged.
+    Click("Add");
+    Control<QLineEdit>("Edit1")->setText("1");
+    Control<QLineEdit>("Edit2")->setText("2");
+    Click("Chang");
+    const questList edited = EditQuests;
+    const QByteArray list = ReadBytes("List.txt");
+    Click("Button5");
+    QCOMPARE(world.boxes.errors, QStringList{"I/O error 32."});
+    QVERIFY(EditQuests == edited);
+    QCOMPARE(ReadBytes("List.txt"), list);
+    QVERIFY(QFile::exists(TestFile(".symptra-save")));
+    QVERIFY(QFile::exists(TestFile(".textsFile.txt.symptra-k1.tmp")));
+
+    held.reset();
+    Click("Button5");
+    QCOMPARE(world.boxes.errors.size(), 1);
+    QCOMPARE(EditQuests.n, edited.n - 1);
+    questList saved;
+    ReadQuestList(saved, TestFile("List.txt").toStdU16String());
+    QVERIFY(saved == EditQuests);
+    QVERIFY(saved.questions[0] == edited.questions[0]);
+    QCOMPARE(QDir(TestFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System), entries);
 }
 
 void TestEditorSave::closingShowsTheSavedQuestionsInTheMainWindow()

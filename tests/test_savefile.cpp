@@ -4,6 +4,7 @@
 // posix/ and windows/.
 
 #include "childprocess.h"
+#include "holdwait.h"
 #include "interruptedsave.h"
 #include "ioerror.h"
 #include "savefile.h"
@@ -13,11 +14,17 @@
 #include "textreader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <stdexcept>
 
 namespace {
+
+// Another copy's hold lasts as long as a test wants it: the refusals it asks for come after a
+// short wait.
+const ShorterHoldWait QuickRefusals({std::chrono::milliseconds(5), std::chrono::milliseconds(25),
+                                     std::chrono::milliseconds(100)});
 
 struct StepName {
     PairStep step;

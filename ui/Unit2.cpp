@@ -2,6 +2,7 @@
 
 #include "editoritems.h"
 #include "forms.h"
+#include "interruptedsave.h"
 #include "ioerror.h"
 #include "kit/editcombo.h"
 #include "kit/fonts.h"
@@ -251,6 +252,9 @@ void TForm2::FormShow(QObject*)
     listFile.close();
     unreadFiles_.removeFirst();
 
+    // A save in another copy of the program that was left half-done meanwhile would pair the
+    // list just read with texts of another save.
+    FinishInterruptedSaveOf(folder_.textsFile());
     TextReader textsFile(folder_.textsFile());
     const std::uint8_t textCount = ReadCount(textsFile);
     const int questions = static_cast<int>(quests.questions.size());

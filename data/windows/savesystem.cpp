@@ -7,6 +7,7 @@
 
 #include "savesystem.h"
 
+#include "holdwait.h"
 #include "refusals.h"
 #include "systemerror.h"
 
@@ -40,25 +41,6 @@ Handle adopt(HANDLE handle)
     return handle == INVALID_HANDLE_VALUE ? Handle()
                                           : Handle(reinterpret_cast<std::intptr_t>(handle));
 }
-
-// Another program's hold on a file is mostly over within a moment (a virus scanner or an indexer
-// looking at a file just written, another copy of the program reading it): a step that it
-// refuses is tried again for about this long.
-class BriefRetries {
-public:
-    // Waits before the next attempt; false once the time is over.
-    bool wait()
-    {
-        if (std::chrono::steady_clock::now() >= deadline_)
-            return false;
-        ::Sleep(20);
-        return true;
-    }
-
-private:
-    std::chrono::steady_clock::time_point deadline_ =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-};
 
 bool lockWriterByte(HANDLE file)
 {
@@ -114,7 +96,7 @@ Handle OpenForReading(const std::filesystem::path& file)
 Handle TryLockFolder(const std::filesystem::path& folder)
 {
     const std::filesystem::path lockFile = folder / FolderLockName;
-    BriefRetries retries;
+    HoldWait wait;
     for (;;) {
         Handle lock = adopt(
             CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
@@ -129,7 +111,7 @@ Handle TryLockFolder(const std::filesystem::path& folder)
         case RefusedLock::Held:
             return {};
         case RefusedLock::Going:
-            if (retries.wait())
+            if (wait.pause())
                 continue;
             return {};
         case RefusedLock::FolderNotWritable: {
@@ -351,18 +333,12 @@ void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     // The rename is one step of the file system; ReplaceFileW is not (Wine's moves the old file
     // aside under a name of its own first, and a save killed then leaves no file of the
-    // target's name). Another program that has either file open for a moment is waited for;
-    // one that holds it longer is reported as such (32), not as a file that may not be written.
-    BriefRetries retries;
-    for (;;) {
-        if (MoveFileExW(from.c_str(), to.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return;
-        const DWORD error = GetLastError();
-        const RefusedReplace refused = JudgeRefusedReplace(error, openErrorForDeletion(to));
-        if (!refused.tryAgain || !retries.wait())
-            throw SystemError(refused.error);
-    }
+    // target's name). Another program that has either file open is reported as such (32), for
+    // the save to wait it out (holdwait.h), not as a file that may not be written.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return;
+    const DWORD error = GetLastError();
+    throw SystemError(JudgeRefusedReplace(error, openErrorForDeletion(to)).error);
 }
 
 void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held)
@@ -389,9 +365,17 @@ bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path&
     throw SystemError(error);
 }
 
-void Remove(const std::filesystem::path& file) noexcept
+bool Remove(const std::filesystem::path& file) noexcept
 {
-    DeleteFileW(file.c_str());
+    if (DeleteFileW(file.c_str()))
+        return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+void Pause(std::chrono::milliseconds time) noexcept
+{
+    ::Sleep(static_cast<DWORD>(time.count()));
 }
 
 namespace {
