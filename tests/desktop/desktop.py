@@ -180,10 +180,13 @@ class Started:
 
 class Desktop(Started):
     """Xvfb with openbox on a display of its own, with the X tools to look at it and to drive
-    it. Use as a context manager; everything started here ends with it."""
+    it. Use as a context manager; everything started here ends with it. Without window_manager
+    the display starts bare, and start_window_manager() brings openbox later."""
 
-    def __init__(self, width=1920, height=1080, folder=None):
+    def __init__(self, width=1920, height=1080, folder=None, window_manager=True):
         self.width, self.height = width, height
+        self.window_manager = None
+        self._with_window_manager = window_manager
         self._processes = []
         self._own_folder = None
         if folder is None:
@@ -197,7 +200,8 @@ class Desktop(Started):
 
     def _start(self):
         self._start_display()
-        self._start_window_manager()
+        if self._with_window_manager:
+            self.start_window_manager()
 
     def _start_display(self):
         read_end, write_end = os.pipe()
@@ -235,8 +239,10 @@ class Desktop(Started):
         os.makedirs(path, mode=0o700, exist_ok=True)
         return path
 
-    def _start_window_manager(self):
-        self.start(["openbox", "--sm-disable"], stderr=subprocess.DEVNULL)
+    def start_window_manager(self):
+        """Starts openbox and waits until it manages the display; its process is
+        self.window_manager."""
+        self.window_manager = self.start(["openbox", "--sm-disable"], stderr=subprocess.DEVNULL)
         wait_until(lambda: re.search(r"window id # 0x", self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)),
             what="openbox to manage the display")
@@ -276,9 +282,11 @@ class Desktop(Started):
 
     # Windows
 
-    def windows_of(self, pid):
-        """The visible top-level windows of a process, by the pid they carry."""
-        out = self.x("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False)
+    def windows_of(self, pid, visible=True):
+        """The visible top-level windows of a process, by the pid they carry; all of them, mapped
+        or not, unless visible."""
+        out = self.x("xdotool", "search", *(["--onlyvisible"] if visible else []), "--pid",
+                     str(pid), check=False)
         return [int(line) for line in out.split()]
 
     def window_name(self, window):
@@ -317,6 +325,12 @@ class Desktop(Started):
         """Waits until the window manager has framed the window and returns its geometry."""
         return wait_until(lambda: any(self.frame_extents(window)) and self.geometry(window),
                           timeout, "the window manager's frame")
+
+    def minimum_size(self, window):
+        """The minimum size the window asks of the window manager (WM_NORMAL_HINTS), or None."""
+        out = self.x("xprop", "-id", str(window), "WM_NORMAL_HINTS", check=False)
+        found = re.search(r"minimum size: (\d+) by (\d+)", out)
+        return (int(found.group(1)), int(found.group(2))) if found else None
 
     def active_window(self):
         out = self.x("xdotool", "getactivewindow", check=False).strip()
