@@ -282,11 +282,9 @@ class Desktop(Started):
 
     # Windows
 
-    def windows_of(self, pid, visible=True):
-        """The visible top-level windows of a process, by the pid they carry; all of them, mapped
-        or not, unless visible."""
-        out = self.x("xdotool", "search", *(["--onlyvisible"] if visible else []), "--pid",
-                     str(pid), check=False)
+    def windows_of(self, pid):
+        """The visible top-level windows of a process, by the pid they carry."""
+        out = self.x("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False)
         return [int(line) for line in out.split()]
 
     def window_name(self, window):
@@ -325,12 +323,6 @@ class Desktop(Started):
         """Waits until the window manager has framed the window and returns its geometry."""
         return wait_until(lambda: any(self.frame_extents(window)) and self.geometry(window),
                           timeout, "the window manager's frame")
-
-    def minimum_size(self, window):
-        """The minimum size the window asks of the window manager (WM_NORMAL_HINTS), or None."""
-        out = self.x("xprop", "-id", str(window), "WM_NORMAL_HINTS", check=False)
-        found = re.search(r"minimum size: (\d+) by (\d+)", out)
-        return (int(found.group(1)), int(found.group(2))) if found else None
 
     def active_window(self):
         out = self.x("xdotool", "getactivewindow", check=False).strip()
