@@ -14,6 +14,7 @@
 #include "kit/plate.h"
 #include "kit/rounding.h"
 #include "kit/scrollbox.h"
+#include "kit/windowplacement.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -106,6 +107,9 @@ private slots:
 
     void pageControlRaisesShowOnlyOnChange();
     void scrollBoxRangeFollowsChildren();
+
+    void laterFrameSizesAndPlacesAgain_data();
+    void laterFrameSizesAndPlacesAgain();
 };
 
 void TestKit::initTestCase()
@@ -1044,6 +1048,79 @@ void TestKit::scrollBoxRangeFollowsChildren()
     delete child;
     box.updateRange();
     QVERIFY(box.content()->height() <= 100);
+}
+
+namespace {
+
+// One screen of 1280 x 720, all of it left to windows.
+class SmallScreen : public Screens {
+public:
+    int primaryWidth() const override { return 1280; }
+    QRect desktop() const override { return QRect(0, 0, 1280, 720); }
+    QRect workArea() const override { return desktop(); }
+};
+
+} // namespace
+
+void TestKit::laterFrameSizesAndPlacesAgain_data()
+{
+    // The frame at the first showing is Qt's own here: none for a window never shown.
+    QTest::addColumn<QList<QMargins>>("announced");
+    QTest::addColumn<int>("refits");
+    QTest::addColumn<QMargins>("placedBy");
+    const QMargins none;
+    const QMargins frame(1, 20, 1, 1);
+    QTest::newRow("the same frame again") << QList<QMargins>{none, none} << 1 << none;
+    QTest::newRow("a frame after the wait") << QList<QMargins>{frame} << 2 << frame;
+    QTest::newRow("told twice") << QList<QMargins>{frame, frame, frame} << 2 << frame;
+    QTest::newRow("an estimate, then the frame")
+        << QList<QMargins>{QMargins(1, 14, 1, 1), frame} << 3 << frame;
+}
+
+// A window that sizes itself to the work area's height by its frame: a frame announced after
+// the first showing, other than the one it was placed by, sizes it again and centres it by that
+// frame; the same frame again moves nothing.
+void TestKit::laterFrameSizesAndPlacesAgain()
+{
+    QFETCH(QList<QMargins>, announced);
+    QFETCH(int, refits);
+    QFETCH(QMargins, placedBy);
+    const SmallScreen screen;
+    QWidget window;
+    window.resize(600, 700);
+    FirstShowCentring centring(screen);
+    int sized = 0;
+    centring.setRefit([&](const QMargins& frame) {
+        ++sized;
+        window.resize(600, 720 - frame.top() - frame.bottom());
+    });
+    centring.frameAnnounced(&window, QMargins(5, 5, 5, 5));
+    QCOMPARE(sized, 0);
+
+    centring.centre(&window);
+    QCOMPARE(sized, 1);
+    QCOMPARE(window.geometry(), QRect(340, 0, 600, 720));
+    // Moved away, as by the user: only a new frame places it again.
+    window.move(10, 10);
+    for (const QMargins& frame : announced)
+        centring.frameAnnounced(&window, frame);
+
+    QCOMPARE(sized, refits);
+    const QSize inner(600, 720 - placedBy.top() - placedBy.bottom());
+    if (refits == 1) {
+        QCOMPARE(window.geometry(), QRect(QPoint(10, 10), inner));
+    } else {
+        // The outer window 602 wide and 720 high, in the middle of the screen.
+        const QSize outer = inner.grownBy(placedBy);
+        QCOMPARE(outer, QSize(602, 720));
+        QCOMPARE(window.geometry(),
+                 QRect(QPoint(640 - 301 + placedBy.left(), placedBy.top()), inner));
+    }
+    // A later showing neither sizes nor places it.
+    const QRect placed = window.geometry();
+    centring.centre(&window);
+    QCOMPARE(sized, refits);
+    QCOMPARE(window.geometry(), placed);
 }
 
 QTEST_MAIN(TestKit)

@@ -169,6 +169,7 @@ private slots:
     void smallScreenScalesTheWindowOnce();
     void tallWindowFitsTheWorkArea_data();
     void tallWindowFitsTheWorkArea();
+    void laterFrameFitsTheWindowAgain();
     void questionLabelFitsTheWidthItKeeps();
     void windowShowsWhenTheFirstBuildFails();
     void failedBuildKeepsWhatWasBuilt_data();
@@ -652,6 +653,40 @@ void TestMainWindow::tallWindowFitsTheWorkArea()
         QCOMPARE(Form1->centralWidget()->width(), 850);
         QCOMPARE(Form1->ScrollBox1->width(), 841);
     }
+    QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+// A frame the window manager tells after the first showing, other than Qt's here, sizes the
+// window as the scaling would have with it: the design's outer size with that frame, scaled by
+// 1280 / 1792, made as tall as the work area. The first frame again gives the first sizes back.
+void TestMainWindow::laterFrameFitsTheWindowAgain()
+{
+    world_->seed(QStringLiteral("lists/three.txt"));
+    world_->setScreen(TestScreen(1280, 720));
+    CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const QSize first = Form1->size();
+    const QRect firstPage = Form1->PageControl1->geometry();
+    const QPoint firstLabel4 = Form1->Label4->pos();
+    const QRect outside = Form1->frameGeometry();
+    const QRect inside = Form1->geometry();
+    const QMargins qtFrame(inside.left() - outside.left(), inside.top() - outside.top(),
+                           outside.right() - inside.right(), outside.bottom() - inside.bottom());
+
+    const QMargins frame(1, 20, 1, 1);
+    Form1->fitToScreen(frame);
+    const QSize outer = Form1->size().grownBy(frame);
+    // 852 × 1280 / 1792 = 608.57…
+    QCOMPARE(outer, QSize(609, 720));
+    QCOMPARE(Form1->PageControl1->geometry(), QRect(0, 26, 609, 720 - 26 - 48));
+    QCOMPARE(Form1->ScrollBox1->size(), QSize(599, 720 - 26 - 48 - 9));
+    QCOMPARE(Form1->Label4->x() + Form1->Label4->width(), 609 - 20);
+
+    Form1->fitToScreen(qtFrame);
+    QCOMPARE(Form1->size(), first);
+    QCOMPARE(Form1->PageControl1->geometry(), firstPage);
+    QCOMPARE(Form1->Label4->pos(), firstLabel4);
     QVERIFY(world_->boxes.errors.isEmpty());
 }
 

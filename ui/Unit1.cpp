@@ -82,6 +82,7 @@ TForm1::TForm1(Edition edition, const QuestionnaireFolder& folder, const Screens
       edition_(edition), folder_(folder), screens_(screens), watcher_(new ActivationWatcher(this)),
       showing_(screens)
 {
+    showing_.setRefit([this](const QMargins& frame) { fitToScreen(frame); });
     setWindowTitle(QStringLiteral("Опросник"));
     createControls();
     createMenu();
@@ -320,43 +321,63 @@ void TForm1::Control0(QObject*)
 
 void TForm1::ScaleToScreen()
 {
-    // Width and height are the outer size: frame, title bar and menu bar included.
-    const QMargins frame = WindowFrame(this);
-    const QSize outer = size().grownBy(frame);
     const int screenWidth = screens_.primaryWidth();
-    const bool narrow = screenWidth > 0 && screenWidth < DesignScreenWidth;
-    QSize wanted = outer;
-    if (narrow) {
+    ScreenFit fit;
+    fit.narrow = screenWidth > 0 && screenWidth < DesignScreenWidth;
+    if (fit.narrow) {
         ScaleX = static_cast<double>(screenWidth) / DesignScreenWidth;
         ScaleY = ScaleX;
-        wanted = QSize(rnd(outer.width() * ScaleX), rnd(outer.height() * ScaleY));
     }
+    fit.scale = ScaleX;
+    fit.window = size();
+    fit.client = centralWidget()->size();
+    fit.page = PageControl1->geometry();
+    fit.scrollBox = ScrollBox1->size();
+    if (fit.narrow) {
+        for (AutoLabel* label : {Label1, Label2, Label3})
+            ScaleLabel(label, ScaleX, ScaleY);
+        Label4->resize(rnd(Label4->width() * ScaleX), rnd(Label4->height() * ScaleY));
+        ScaleLabelFont(Label4, ScaleX);
+        ScaleLabel(Label5, ScaleX, ScaleY);
+    }
+    screenFit_ = fit;
+    // Width and height are the outer size: frame, title bar and menu bar included.
+    fitToScreen(WindowFrame(this));
+}
+
+void TForm1::fitToScreen(const QMargins& frame)
+{
+    // Before the first scaling there is nothing to fit; by the same frame, nothing changes.
+    if (!screenFit_ || screenFit_->frame == frame)
+        return;
+    ScreenFit& fit = *screenFit_;
+    fit.frame = frame;
+    const QSize outer = fit.window.grownBy(frame);
+    QSize wanted = outer;
+    if (fit.narrow)
+        wanted = QSize(rnd(outer.width() * fit.scale), rnd(outer.height() * fit.scale));
     // A window taller than the work area would put its title bar or its bottom out of reach.
     const int workHeight = screens_.workArea().height();
     const bool tooTall = workHeight > 0 && wanted.height() > workHeight;
     if (tooTall)
         wanted.setHeight(workHeight);
-    if (!narrow && !tooTall)
-        return;
 
-    centralWidget()->setFixedSize(centralWidget()->size() + wanted - outer);
+    centralWidget()->setFixedSize(fit.client + wanted - outer);
     layout()->activate();
-    const QSize now = size().grownBy(frame);
-
-    const int pageTop = rnd(PageControl1->y() * ScaleY);
-    const int pageWidth = narrow ? now.width() : PageControl1->width();
-    PageControl1->setGeometry(PageControl1->x(), pageTop, pageWidth, now.height() - pageTop - 48);
-    ScrollBox1->resize(narrow ? PageControl1->width() - 10 : ScrollBox1->width(),
-                       PageControl1->height() - 9);
-    if (!narrow)
+    if (!fit.narrow && !tooTall) {
+        PageControl1->setGeometry(fit.page);
+        ScrollBox1->resize(fit.scrollBox);
         return;
-
-    for (AutoLabel* label : {Label1, Label2, Label3})
-        ScaleLabel(label, ScaleX, ScaleY);
-    Label4->resize(rnd(Label4->width() * ScaleX), rnd(Label4->height() * ScaleY));
-    ScaleLabelFont(Label4, ScaleX);
-    Label4->move(now.width() - Label4->width() - 20, Label4->y());
-    ScaleLabel(Label5, ScaleX, ScaleY);
+    }
+    const QSize now = size().grownBy(frame);
+    const int pageTop = rnd(fit.page.y() * fit.scale);
+    const int pageWidth = fit.narrow ? now.width() : fit.page.width();
+    PageControl1->setGeometry(fit.page.x(), pageTop, pageWidth, now.height() - pageTop - 48);
+    ScrollBox1->resize(fit.narrow ? PageControl1->width() - 10 : fit.scrollBox.width(),
+                       PageControl1->height() - 9);
+    // Its right edge 20 pixels left of the window's outer right edge.
+    if (fit.narrow)
+        Label4->move(now.width() - Label4->width() - 20, Label4->y());
 }
 
 void TForm1::N1Click(QObject*)

@@ -104,6 +104,10 @@ public:
     // Shrinks the window once on screens narrower than 1792 pixels, and makes a window taller
     // than the work area as tall as the work area.
     void ScaleToScreen();
+    // Sizes the window as ScaleToScreen did, by another frame: the outer size it scales and fits
+    // is the design's with this frame around it. The window's frame comes from the window
+    // manager, which can announce it later than the first showing, or change it then.
+    void fitToScreen(const QMargins& frame);
 
     // The windows that the menu opens, handed over by start-up: the block editor and the About
     // window.
@@ -228,6 +232,18 @@ private:
     // scroll range.
     void finishQuestionRows(RowBuild& build);
 
+    // What ScaleToScreen found and fitted the window by, for fitting it again by another frame.
+    struct ScreenFit {
+        bool narrow = false;
+        double scale = 1;
+        QSize window;
+        QSize client;
+        QRect page;
+        QSize scrollBox;
+        // The frame the window was last fitted by.
+        std::optional<QMargins> frame;
+    };
+
     Edition edition_;
     QuestionnaireFolder folder_;
     const Screens& screens_;
@@ -235,6 +251,7 @@ private:
     QWidget* editor_ = nullptr;
     QWidget* about_ = nullptr;
     WindowShowing showing_;
+    std::optional<ScreenFit> screenFit_;
     ClickTracker click_;
     // What the results page shows: the answers it was built from and the matching texts.
     SheetContent shown_;

@@ -180,10 +180,13 @@ class Started:
 
 class Desktop(Started):
     """Xvfb with openbox on a display of its own, with the X tools to look at it and to drive
-    it. Use as a context manager; everything started here ends with it."""
+    it. Use as a context manager; everything started here ends with it. Without window_manager
+    the display starts bare, and start_window_manager() brings openbox later."""
 
-    def __init__(self, width=1920, height=1080, folder=None):
+    def __init__(self, width=1920, height=1080, folder=None, window_manager=True):
         self.width, self.height = width, height
+        self.window_manager = None
+        self._with_window_manager = window_manager
         self._processes = []
         self._own_folder = None
         if folder is None:
@@ -197,7 +200,8 @@ class Desktop(Started):
 
     def _start(self):
         self._start_display()
-        self._start_window_manager()
+        if self._with_window_manager:
+            self.start_window_manager()
 
     def _start_display(self):
         read_end, write_end = os.pipe()
@@ -235,8 +239,10 @@ class Desktop(Started):
         os.makedirs(path, mode=0o700, exist_ok=True)
         return path
 
-    def _start_window_manager(self):
-        self.start(["openbox", "--sm-disable"], stderr=subprocess.DEVNULL)
+    def start_window_manager(self):
+        """Starts openbox and waits until it manages the display; its process is
+        self.window_manager."""
+        self.window_manager = self.start(["openbox", "--sm-disable"], stderr=subprocess.DEVNULL)
         wait_until(lambda: re.search(r"window id # 0x", self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)),
             what="openbox to manage the display")

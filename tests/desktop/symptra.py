@@ -25,6 +25,11 @@ ENCODING = WINE_CODE_PAGE if UNDER_WINE else "utf-8"
 
 # The window descriptions, in design pixels.
 MAIN_CLIENT = (850, 970)
+# Screens narrower than this scale the main window by their width / this.
+DESIGN_SCREEN_WIDTH = 1792
+# Wine tells a program the frame of a Windows title bar, not the window manager's frame, which is
+# 8 pixels taller here: the program centres by the frame it is told, up to half that off.
+CENTRING_SLACK = 4 if UNDER_WINE else 0
 MAIN_PAGE_TOP = 37
 NOTES_PLACE = (28, 16)  # in ScrollBox2, which stands at (0, -5) on its page
 EDITOR_CLIENT = (678, 412)
@@ -71,13 +76,39 @@ def sample_notes(numbers):
     return "".join(texts[number - 1] + "\n\n" for number in numbers)
 
 
+def placement_faults(geometry, area, screen):
+    """What is wrong with the place of the main window of this geometry on a screen (width,
+    height) whose work area is area (left, top, width, height); nothing when it is framed,
+    inside the work area, centred on the screen by its outer size and as wide as the design with
+    the frame around it, scaled by the screen's width / 1792 on narrower screens."""
+    if not any(geometry.frame):
+        return [f"not framed yet: {geometry}"]
+    width, height = screen
+    left, top, outer_width, outer_height = geometry.outer
+    faults = []
+    if not (left >= area[0] and top >= area[1] and left + outer_width <= area[0] + area[2] and
+            top + outer_height <= area[1] + area[3]):
+        faults.append(f"{geometry} reaches out of the work area {area}")
+    if left != max(0, width // 2 - outer_width // 2) or \
+            abs(top - max(0, height // 2 - outer_height // 2)) > CENTRING_SLACK:
+        faults.append(f"{geometry} is not centred on {width}x{height}")
+    design_width = MAIN_CLIENT[0] + geometry.frame[0] + geometry.frame[1]
+    if width < DESIGN_SCREEN_WIDTH:
+        design_width = round(design_width * width / DESIGN_SCREEN_WIDTH)
+    if outer_width != design_width:
+        faults.append(f"{geometry}: outer width {outer_width}, not {design_width}")
+    return faults
+
+
 class Session:
     """A desktop of the given size with one edition of the program started on it in a working
     folder seeded from the samples; under Wine at the given dots per inch. before_start(folder)
-    runs once the folder is seeded, before the program starts."""
+    runs once the folder is seeded, before the program starts. Without window_manager the
+    program starts on a bare display (see Desktop)."""
 
-    def __init__(self, width=1920, height=1080, admin=False, dpi=96, before_start=None):
-        self.desktop = Desktop(width, height)
+    def __init__(self, width=1920, height=1080, admin=False, dpi=96, before_start=None,
+                 window_manager=True):
+        self.desktop = Desktop(width, height, window_manager=window_manager)
         self.admin = admin
         self.dpi = dpi
         self.before_start = before_start
@@ -134,6 +165,25 @@ class Session:
                    "active")
         wait_until(lambda: self.lists(window), what="the question page")
         return window
+
+    def wait_placed(self, window, timeout=20.0):
+        """Waits until the main window, framed, lies inside the work area, centred on the desktop
+        by its outer size, with the design's outer width (scaled on screens narrower than 1792
+        pixels), and returns its geometry. The window manager may tell the frame late, and the
+        window is then placed again."""
+        desktop = self.desktop
+        faults = []
+
+        def placed():
+            geometry = desktop.geometry(window)
+            faults[:] = placement_faults(geometry, desktop.work_area(),
+                                         (desktop.width, desktop.height))
+            return geometry if not faults else None
+
+        try:
+            return wait_until(placed, timeout, "the main window to fit and be centred")
+        except AssertionError as error:
+            raise AssertionError(f"{error}: {'; '.join(faults)}") from None
 
     def question_page(self):
         """The main window once it shows its question page, and that page's answer lists, found

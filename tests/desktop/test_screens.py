@@ -8,14 +8,10 @@ rows of one-line questions stand 18 + 50 pixels apart, as in the design's worked
 import sys
 import unittest
 
-from symptra import MAIN_CLIENT, UNDER_WINE, Session, run_tests
+from symptra import UNDER_WINE, Session, run_tests
 
-DESIGN_SCREEN_WIDTH = 1792
 SCREEN = (1920, 1080)
 ADMIN = False
-# Wine tells a program the frame of a Windows title bar, not the window manager's frame, which is
-# 8 pixels taller here: the program centres by the frame it is told, up to half that off.
-CENTRING_SLACK = 4 if UNDER_WINE else 0
 
 
 def icon_sizes(desktop, window):
@@ -34,38 +30,16 @@ def icon_sizes(desktop, window):
     return sizes
 
 
-def rnd(x):
-    """Rounding to the nearest integer, a half to the even neighbour."""
-    return round(x)
-
-
 class ScreenOnTheDesktop(unittest.TestCase):
     def test_main_window_fits_the_screen(self):
         width, height = SCREEN
         with Session(width, height, admin=ADMIN) as session:
             desktop = session.desktop
             window = session.main_window()
-            geometry = desktop.geometry(window)
-            left, top, outer_width, outer_height = geometry.outer
-            area = desktop.work_area()
-            print(f"{width}x{height}: {geometry}, work area {area}")
-            self.assertGreaterEqual(left, area[0])
-            self.assertGreaterEqual(top, area[1])
-            self.assertLessEqual(left + outer_width, area[0] + area[2])
-            self.assertLessEqual(top + outer_height, area[1] + area[3])
-
-            # Centred on the desktop at its first showing, by its outer size.
-            self.assertEqual(left, max(0, width // 2 - outer_width // 2))
-            self.assertLessEqual(abs(top - max(0, height // 2 - outer_height // 2)),
-                                 CENTRING_SLACK)
-
-            frame_left, frame_right = geometry.frame[0], geometry.frame[1]
-            design_outer_width = MAIN_CLIENT[0] + frame_left + frame_right
-            if width < DESIGN_SCREEN_WIDTH:
-                self.assertEqual(outer_width, rnd(design_outer_width * width /
-                                                  DESIGN_SCREEN_WIDTH))
-            else:
-                self.assertEqual(outer_width, design_outer_width)
+            # Inside the work area, centred by its outer size, its outer width scaled on narrow
+            # screens; the window manager may tell the frame late, and the window then moves.
+            geometry = session.wait_placed(window)
+            print(f"{width}x{height}: {geometry}, work area {desktop.work_area()}")
             # The window carries the program's icon in each size it is drawn in.
             if not UNDER_WINE:
                 self.assertTrue({(size, size) for size in (16, 32, 48, 64, 128, 256)} <=

@@ -6,3 +6,5 @@ std::optional<QMargins> WindowManagerFrame(QWidget*)
 {
     return std::nullopt;
 }
+
+void FollowWindowManagerFrame(QWidget*, std::function<void(const QMargins&)>) {}

@@ -4,13 +4,20 @@
 
 #include "xcbtools.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 constexpr int AnswerWaitMs = 500;
+// Set on a window whose window manager did not answer within the wait: a later question reads
+// what has come meanwhile but does not wait again.
+constexpr char AskedInVain[] = "kitFrameAskedInVain";
 
 // The window's _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window,
@@ -36,6 +43,8 @@ std::optional<QMargins> AskWindowManager(QWidget* window)
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     if (const std::optional<QMargins> known = FrameExtents(connection, id, extents))
         return known;
+    if (window->property(AskedInVain).toBool())
+        return std::nullopt;
 
     const Reply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
@@ -57,8 +66,52 @@ std::optional<QMargins> AskWindowManager(QWidget* window)
             return answer;
         QThread::msleep(2);
     }
+    window->setProperty(AskedInVain, true);
     return std::nullopt;
 }
+
+// Hears the window's _NET_FRAME_EXTENTS change among the events Qt takes from the X server (Qt
+// asks for property changes of its windows) and reads the new frame once Qt has dispatched the
+// event, not inside Qt's event handling.
+class FrameFollower : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameFollower(QWidget* window, xcb_connection_t* connection,
+                  std::function<void(const QMargins&)> told)
+        : QObject(window), connection_(connection),
+          window_(static_cast<xcb_window_t>(window->winId())),
+          extents_(Atom(connection, "_NET_FRAME_EXTENTS")), told_(std::move(told))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~FrameFollower() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window == window_ && change->atom == extents_ &&
+            change->state == XCB_PROPERTY_NEW_VALUE)
+            QMetaObject::invokeMethod(this, &FrameFollower::read, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void read()
+    {
+        if (const std::optional<QMargins> frame = FrameExtents(connection_, window_, extents_))
+            told_(*frame);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    xcb_atom_t extents_;
+    std::function<void(const QMargins&)> told_;
+};
 
 } // namespace
 
@@ -68,4 +121,10 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return std::nullopt;
     return AskWindowManager(window).value_or(QMargins());
+}
+
+void FollowWindowManagerFrame(QWidget* window, std::function<void(const QMargins&)> told)
+{
+    if (xcb_connection_t* connection = XConnection())
+        new FrameFollower(window, connection, std::move(told));
 }

@@ -1,6 +1,7 @@
 #include "windowplacement.h"
 
 #include "windowframe.h"
+#include "windowmanagerframe.h"
 
 #include <QWidget>
 
@@ -8,18 +9,32 @@
 
 void FirstShowCentring::centre(QWidget* window)
 {
-    if (done_)
+    if (placedBy_)
         return;
-    done_ = true;
-    CentreOnDesktop(window, screens_);
+    placedBy_ = WindowFrame(window);
+    // The window manager may have answered since the window sized itself.
+    if (refit_)
+        refit_(*placedBy_);
+    CentreOnDesktop(window, *placedBy_, screens_);
+    FollowWindowManagerFrame(
+        window, [this, window](const QMargins& frame) { frameAnnounced(window, frame); });
 }
 
-void CentreOnDesktop(QWidget* window, const Screens& screens)
+void FirstShowCentring::frameAnnounced(QWidget* window, const QMargins& frame)
+{
+    if (!placedBy_ || frame == *placedBy_)
+        return;
+    placedBy_ = frame;
+    if (refit_)
+        refit_(frame);
+    CentreOnDesktop(window, frame, screens_);
+}
+
+void CentreOnDesktop(QWidget* window, const QMargins& frame, const Screens& screens)
 {
     const QRect desktop = screens.desktop();
     if (desktop.isEmpty())
         return;
-    const QMargins frame = WindowFrame(window);
     const QSize outer = window->size().grownBy(frame);
     int left = std::max(desktop.left(), desktop.left() + desktop.width() / 2 - outer.width() / 2);
     int top = std::max(desktop.top(), desktop.top() + desktop.height() / 2 - outer.height() / 2);
