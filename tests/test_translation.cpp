@@ -7,7 +7,10 @@
 #include "kit/qttranslation.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -104,6 +107,7 @@ private slots:
     void textBoxMenusAreRussian();
     void scrollBarMenuIsRussian();
     void standardButtonsAreRussian();
+    void fileDialogTypesAreRussian();
     void missingOrDamagedTranslationLeavesEnglishUnsaid_data();
     void missingOrDamagedTranslationLeavesEnglishUnsaid();
 
@@ -167,6 +171,23 @@ void TestTranslation::standardButtonsAreRussian()
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
     QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Да"));
     QCOMPARE(buttons.button(QDialogButtonBox::No)->text(), QStringLiteral("&Нет"));
+}
+
+// The "Type" column of Qt's own file dialog, where "Сохранить в PDF…" asks for a file.
+void TestTranslation::fileDialogTypesAreRussian()
+{
+    translator_ = InstallQtTranslation(QtTranslationsFolder());
+    QVERIFY(translator_);
+    const QFileIconProvider types;
+#ifdef Q_OS_WIN
+    const QString folder = QStringLiteral("Папка с файлами");
+#else
+    const QString folder = QStringLiteral("Папка");
+#endif
+    QCOMPARE(types.type(QFileInfo(QDir::tempPath())), folder);
+    QCOMPARE(types.type(QFileInfo(QDir::rootPath())), QStringLiteral("Диск"));
+    delete translator_;
+    QCOMPARE(types.type(QFileInfo(QDir::rootPath())), QStringLiteral("Drive"));
 }
 
 void TestTranslation::missingOrDamagedTranslationLeavesEnglishUnsaid_data()

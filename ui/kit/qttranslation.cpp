@@ -5,6 +5,39 @@
 #include <QString>
 #include <QTranslator>
 
+#include <cstring>
+
+namespace {
+
+// What Qt's Russian translation of this version leaves in English: the types that the file
+// dialog's list gives folders and drives, which Qt moved into a context the translation lacks.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        struct Text {
+            const char* source;
+            const char16_t* russian;
+        };
+        static constexpr Text texts[] = {{"Drive", u"Диск"},
+                                         {"File", u"Файл"},
+                                         {"Folder", u"Папка"},
+                                         {"File Folder", u"Папка с файлами"}};
+        if (!context || !source || std::strcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        for (const Text& text : texts) {
+            if (std::strcmp(source, text.source) == 0)
+                return QString::fromUtf16(text.russian);
+        }
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
 QString QtTranslationsFolder()
 {
 #ifdef Q_OS_WIN
@@ -21,6 +54,8 @@ QTranslator* InstallQtTranslation(const QString& folder)
     // By its full name, not by the locale's languages.
     if (translator->load(QStringLiteral("qtbase_ru.qm"), folder) &&
         QCoreApplication::installTranslator(translator)) {
+        // Goes with Qt's translation: deleting that deletes it too.
+        QCoreApplication::installTranslator(new MissingQtTexts(translator));
         // The language change it posts to every window would only repaint them all: what Qt makes
         // after this speaks Russian, and nothing it made before is shown.
         QCoreApplication::removePostedEvents(nullptr, QEvent::LanguageChange);
