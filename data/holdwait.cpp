@@ -3,6 +3,7 @@
 #include "savesystem.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -42,8 +43,8 @@ bool HoldWait::pause()
         return false;
     // The last pause ends at the deadline, so that one attempt is made there.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - now);
-    savesystem::Pause(std::clamp(next_, std::chrono::milliseconds(1),
-                                 std::max(left, std::chrono::milliseconds(1))));
+    std::this_thread::sleep_for(std::clamp(next_, std::chrono::milliseconds(1),
+                                           std::max(left, std::chrono::milliseconds(1))));
     next_ = std::min(next_ * 2, times_.longestPause);
     return true;
 }

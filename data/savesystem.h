@@ -7,7 +7,6 @@
 // windows/savesystem.cpp implement the steps with each system's own calls. Every failure throws
 // IoError (ioerror.h) unless said otherwise.
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -107,9 +106,6 @@ bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path&
 // Whether the name holds nothing afterwards (false while another program keeps the file from
 // being deleted).
 bool Remove(const std::filesystem::path& file) noexcept;
-
-// Lets the time go by: a pause before a step is tried again.
-void Pause(std::chrono::milliseconds time) noexcept;
 
 // The identity of what a name holds, a symbolic link itself included; none for a free name.
 std::optional<FileId> IdOfEntry(const std::filesystem::path& name);

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
 namespace savesystem {
 
@@ -243,15 +242,6 @@ bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path&
 bool Remove(const std::filesystem::path& file) noexcept
 {
     return ::unlink(file.c_str()) == 0 || errno == ENOENT;
-}
-
-void Pause(std::chrono::milliseconds time) noexcept
-{
-    struct timespec left {
-        static_cast<time_t>(time.count() / 1000), static_cast<long>(time.count() % 1000) * 1000000L
-    };
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
 }
 
 std::optional<FileId> IdOfEntry(const std::filesystem::path& name)

@@ -16,7 +16,6 @@
 #include <aclapi.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <string>
@@ -371,11 +370,6 @@ bool Remove(const std::filesystem::path& file) noexcept
         return true;
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-void Pause(std::chrono::milliseconds time) noexcept
-{
-    ::Sleep(static_cast<DWORD>(time.count()));
 }
 
 namespace {
