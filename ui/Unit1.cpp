@@ -361,6 +361,9 @@ void TForm1::fitToScreen(const QMargins& frame)
     const bool tooTall = workHeight > 0 && wanted.height() > workHeight;
     if (tooTall)
         wanted.setHeight(workHeight);
+    // The window as designed, never fitted to another frame: nothing to do.
+    if (!fit.narrow && !tooTall && size() == fit.window)
+        return;
 
     centralWidget()->setFixedSize(fit.client + wanted - outer);
     layout()->activate();

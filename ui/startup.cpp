@@ -80,7 +80,7 @@ private:
         started_ = true;
         qApp->removeEventFilter(this);
         // Qt makes its menus and dialogs only when they are used, none before this; first, so
-        // that the language change reaches the main window alone.
+        // that a menu the very first input opens is Russian already.
         InstallQtTranslation(QtTranslationsFolder());
         // The rows the first build left for later are made, then the activation that follows the
         // first showing reads the list again; from the same list it keeps the page.
