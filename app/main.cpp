@@ -4,6 +4,7 @@
 #include "codepage.h"
 #include "kit/fonts.h"
 #include "kit/keyboardcues.h"
+#include "kit/windowicon.h"
 #include "programicon.h"
 
 #include <QApplication>
@@ -23,10 +24,23 @@ int main(int argc, char* argv[])
     // The text files are in the locale's character set, taken once now.
     SetCodePageFromLocale();
 
-    // The icon is given once the main window's own window is made: given before, Qt would hand
-    // it to the window system twice while it makes the window, converting every size each time.
-    StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User,
-               [] { QApplication::setWindowIcon(ProgramIcon()); });
+    // Under X11 the main window's icon goes to the window manager as it is stored: made by Qt
+    // from the icon, its six sizes would be converted and copied several times over before the
+    // window shows. The application's icon, for every other window, follows the first painting.
+    // Elsewhere the application's icon is given once the main window's own window is made: given
+    // before, Qt would hand it to the window system twice while it makes the window.
+    bool ownIcon = false;
+    StartHooks hooks;
+    hooks.windowMade = [&ownIcon](QWidget* mainWindow) {
+        ownIcon = GiveWindowManagerIcon(mainWindow, ProgramWindowManagerIcon());
+        if (!ownIcon)
+            QApplication::setWindowIcon(ProgramIcon());
+    };
+    hooks.firstPainted = [&ownIcon] {
+        if (ownIcon)
+            QApplication::setWindowIcon(ProgramIcon());
+    };
+    StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User, hooks);
     const int result = QApplication::exec();
     DestroyForms();
     return result;

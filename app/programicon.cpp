@@ -22,3 +22,12 @@ QIcon ProgramIcon()
     }
     return icon;
 }
+
+QByteArrayView ProgramWindowManagerIcon()
+{
+    // Compiled in uncompressed: the data lies in the program itself.
+    const QResource icon(QStringLiteral(":/icons/symptra.wmicon"));
+    if (!icon.isValid() || icon.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char*>(icon.data()), icon.size());
+}

@@ -81,6 +81,7 @@ private slots:
 
     void labelIsReadAsItShows_data();
     void labelIsReadAsItShows();
+    void labelDrawsItsCaptionAtItsWidthNow();
 
     void plainComboRaisesSelectOnlyForTheUser();
     void plainComboTellsKeyboardPicks();
@@ -551,6 +552,37 @@ void TestKit::labelIsReadAsItShows()
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&label);
     QCOMPARE(iface->role(), QAccessible::StaticText);
     QCOMPARE(iface->text(QAccessible::Name), read);
+}
+
+// A wrapping label narrowed without being fitted again draws its caption wrapped at the width it
+// has now, as a label fitted at that width draws it.
+void TestKit::labelDrawsItsCaptionAtItsWidthNow()
+{
+    const QString caption = QStringLiteral("Есть ли у вас хронические болезни сердца или лёгких?");
+    const auto drawing = [](AutoLabel& label, QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    AutoLabel fitted;
+    fitted.setWordWrap(true);
+    fitted.setWidthConstraints(150, 150);
+    fitted.setCaption(caption);
+    QVERIFY(fitted.height() > 2 * CellHeight(fitted.font()));
+
+    AutoLabel narrowed;
+    narrowed.setWordWrap(true);
+    narrowed.setWidthConstraints(1000, 1000);
+    narrowed.setCaption(caption);
+    QCOMPARE(narrowed.height(), CellHeight(narrowed.font()));
+    // A change of constraints keeps the height.
+    narrowed.setWidthConstraints(150, 150);
+    narrowed.resize(fitted.size());
+    QCOMPARE(drawing(narrowed, fitted.size()), drawing(fitted, fitted.size()));
+    // Fitted again, it draws the same.
+    narrowed.adjustBounds();
+    QCOMPARE(drawing(narrowed, fitted.size()), drawing(fitted, fitted.size()));
 }
 
 void TestKit::plainComboRaisesSelectOnlyForTheUser()

@@ -50,8 +50,9 @@ QSize OneLineSize(const QFont& font, const QString& text)
 }
 
 // Checks every generated control of the question page against the layout rules, for a build
-// made with scale factor s and first top rnd(20 * s).
-void VerifyQuestionPage(double s)
+// made with scale factor s and first top rnd(20 * s), in a window scaled by windowScale: the
+// questions stand under the patient-data row, rnd(32 * windowScale) from the left.
+void VerifyQuestionPage(double s, double windowScale = 1)
 {
     const int plateWidth = rnd(124 * s);
     const int plateHeight = rnd(40 * s);
@@ -65,7 +66,7 @@ void VerifyQuestionPage(double s)
         const QString text = QString::fromStdU16String(Form1->QuestData.questions[i].text);
         QCOMPARE(row.Label->caption(), text);
         QCOMPARE(FontPoints(row.Label->font()), rnd(11 * s));
-        QCOMPARE(row.Label->pos(), QPoint(Form1->Label1->x(), top));
+        QCOMPARE(row.Label->pos(), QPoint(rnd(32 * windowScale), top));
         QCOMPARE(row.Label->width(), plateLeft - 40);
         const int labelHeight = row.Label->height();
         QCOMPARE(labelHeight, WrappedHeight(row.Label->font(), plateLeft - 40, text));
@@ -551,26 +552,40 @@ void TestMainWindow::rowsFollowTheLayoutRules()
 void TestMainWindow::smallScreenScalesTheWindowOnce_data()
 {
     QTest::addColumn<int>("screenWidth");
-    QTest::newRow("1366 pixels") << 1366;
-    QTest::newRow("1024 pixels") << 1024;
-    QTest::newRow("exactly 1792 pixels") << 1792;
-    QTest::newRow("1920 pixels") << 1920;
+    // The program's start makes the hidden patient-data row after the window is scaled.
+    QTest::addColumn<bool>("programStart");
+    QTest::newRow("1366 pixels") << 1366 << false;
+    QTest::newRow("1366 pixels, program start") << 1366 << true;
+    QTest::newRow("1024 pixels") << 1024 << false;
+    QTest::newRow("1024 pixels, program start") << 1024 << true;
+    QTest::newRow("exactly 1792 pixels") << 1792 << false;
+    QTest::newRow("1920 pixels") << 1920 << false;
+    QTest::newRow("1920 pixels, program start") << 1920 << true;
 }
 
 void TestMainWindow::smallScreenScalesTheWindowOnce()
 {
     QFETCH(int, screenWidth);
+    QFETCH(bool, programStart);
     world_->seed(QStringLiteral("lists/three.txt"));
     // Tall enough for the window to keep its scaled height.
     world_->setScreen(TestScreen(screenWidth, 1200));
     const bool scaled = screenWidth < 1792;
     const double f = scaled ? screenWidth / 1792.0 : 1.0;
 
-    CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
-    Form1->show();
+    if (programStart) {
+        StartForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+        QTRY_VERIFY(Form1->Label1 && Form2);
+    } else {
+        CreateForms(Edition::User, TestQuestionnaireFolder(), world_->screen());
+        Form1->show();
+    }
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QCOMPARE(Form1->ScaleX, f);
-    QCOMPARE(Form1->ScaleY, f);
+    // Only the first build, from the showing, uses the factor; the program's start follows it
+    // with the activation's build.
+    const double firstBuild = programStart ? 1 : f;
+    QCOMPARE(Form1->ScaleX, firstBuild);
+    QCOMPARE(Form1->ScaleY, firstBuild);
 
     // The outer size before scaling: the design client area with menu bar and frame around it.
     const QSize around = Form1->frameGeometry().size() - Form1->centralWidget()->size();
@@ -602,12 +617,11 @@ void TestMainWindow::smallScreenScalesTheWindowOnce()
         QCOMPARE(FontPoints(labels[i]->font()), rnd(points[i] * f));
     }
     QCOMPARE(FontPoints(Form1->Label4->font()), rnd(10 * f));
-    // Only the first build, from the showing, uses the factor.
-    VerifyQuestionPage(f);
+    VerifyQuestionPage(firstBuild, f);
 
     ProgramWorld::activate();
     QCOMPARE(Form1->ScaleX, 1.0);
-    VerifyQuestionPage(1);
+    VerifyQuestionPage(1, f);
     QCOMPARE(Form1->frameGeometry().size(), outer);
     ProgramWorld::activate();
     QCOMPARE(Form1->frameGeometry().size(), outer);

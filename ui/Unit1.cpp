@@ -27,6 +27,8 @@ namespace {
 
 constexpr int ClientWidth = 850;
 constexpr int ClientHeight = 970;
+// The left of the patient-data row and of the questions under it.
+constexpr int PatientRowLeft = 32;
 constexpr unsigned WindowColor = 15595513;
 constexpr unsigned ProductColor = 7172827;
 constexpr unsigned FieldColor = 3647090;
@@ -107,10 +109,7 @@ void TForm1::createControls()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     const QString tahoma = QStringLiteral("Tahoma");
-    Label1 = CreateLabel(client, "Label1", 32, 63, QStringLiteral("Возраст"), -17, Plain, false);
-    Label2 = CreateLabel(client, "Label2", 336, 63, QStringLiteral("Пол"), -17, Plain, false);
-    Label3 =
-        CreateLabel(client, "Label3", 568, 63, QStringLiteral("День болезни"), -17, Plain, false);
+    // The patient-data row's labels come with the rest of that hidden row.
     Label4 =
         CreateLabel(client, "Label4", 670, 15, QStringLiteral("Symptra V1.1"), -13, Bold, true);
     Label4->setTextColor(ColorFromNumber(ProductColor));
@@ -142,6 +141,7 @@ void TForm1::createUnseenControls()
     if (Notes)
         return;
     QWidget* client = centralWidget();
+    createPatientLabels(client);
     const QImage plate(DesignPicture(QStringLiteral("plate.png")));
     Image1 = CreateDesignPlate(client, "Image1", 384, 56, plate);
     Image1->setCenter(true);
@@ -171,6 +171,34 @@ void TForm1::createUnseenControls()
             ScrollBox2->ensureVisible(caret.center().x(), caret.center().y(), 0, caret.height());
         }
     });
+}
+
+void TForm1::createPatientLabels(QWidget* client)
+{
+    Label1 = CreateLabel(client, "Label1", PatientRowLeft, 63, QStringLiteral("Возраст"), -17,
+                         Plain, false);
+    Label2 = CreateLabel(client, "Label2", 336, 63, QStringLiteral("Пол"), -17, Plain, false);
+    Label3 =
+        CreateLabel(client, "Label3", 568, 63, QStringLiteral("День болезни"), -17, Plain, false);
+    // Under the window's other labels and its pages, as the window's description stacks them.
+    for (AutoLabel* label : {Label1, Label2, Label3})
+        label->stackUnder(Label4);
+    // Made after the window was scaled to a narrow screen, they are scaled as it was.
+    if (screenFit_ && screenFit_->narrow)
+        scalePatientLabels(screenFit_->scale);
+}
+
+void TForm1::scalePatientLabels(double scale)
+{
+    for (AutoLabel* label : {Label1, Label2, Label3})
+        ScaleLabel(label, scale, scale);
+}
+
+int TForm1::questionLabelLeft() const
+{
+    // Under the patient-data row's first label, which moves with the window's scaling.
+    return screenFit_ && screenFit_->narrow ? rnd(PatientRowLeft * screenFit_->scale)
+                                            : PatientRowLeft;
 }
 
 void TForm1::createPatientFields(QWidget* client)
@@ -334,8 +362,9 @@ void TForm1::ScaleToScreen()
     fit.page = PageControl1->geometry();
     fit.scrollBox = ScrollBox1->size();
     if (fit.narrow) {
-        for (AutoLabel* label : {Label1, Label2, Label3})
-            ScaleLabel(label, ScaleX, ScaleY);
+        // Made later, the patient-data row's labels are scaled when they are made.
+        if (Label1)
+            scalePatientLabels(ScaleX);
         Label4->resize(rnd(Label4->width() * ScaleX), rnd(Label4->height() * ScaleY));
         ScaleLabelFont(Label4, ScaleX);
         ScaleLabel(Label5, ScaleX, ScaleY);

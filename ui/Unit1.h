@@ -176,6 +176,8 @@ protected:
 
 private:
     void createControls();
+    void createPatientLabels(QWidget* client);
+    void scalePatientLabels(double scale);
     void createPatientFields(QWidget* client);
     void createMenu();
     void connectEvents();
@@ -188,14 +190,13 @@ private:
         double scaleX = 1;
         double scaleY = 1;
         int labelLeft = 0;
-        int labelWidth = 0;
         int boxWidth = 0;
         QFont font;
         QImage picture;
         bool operator==(const QuestionPageInputs&) const = default;
     };
-    // The width a question's label is fitted at first.
-    int questionLabelWidth() const;
+    // The left of the questions' labels: that of the patient-data row.
+    int questionLabelLeft() const;
     // Throws as PlateLoader::picture does.
     QuestionPageInputs questionPageInputs(double scaleX, double scaleY, PlateLoader& plates) const;
     // Whether a build now, from these questions, would make the page that stands.
@@ -208,7 +209,6 @@ private:
         PlateLoader plates;
         double scale = 1;
         QFont labelFont;
-        int labelWidth = 0;
         // The running top: the next row's.
         std::uint16_t top = 0;
         // The next row to make, and how many rows have their question read whole.

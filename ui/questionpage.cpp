@@ -86,19 +86,12 @@ QWidget* TForm1::firstQuestionControl() const
     return nullptr;
 }
 
-int TForm1::questionLabelWidth() const
-{
-    // From the left of the patient-data row to the right of its last label.
-    return Label3->x() + Label3->width() - Label1->x();
-}
-
 TForm1::QuestionPageInputs TForm1::questionPageInputs(double scaleX, double scaleY,
                                                       PlateLoader& plates) const
 {
     return {scaleX,
             scaleY,
-            Label1->x(),
-            questionLabelWidth(),
+            questionLabelLeft(),
             ScrollBox1->width(),
             ScrollBox1->content()->font(),
             plates.picture()};
@@ -186,7 +179,6 @@ void TForm1::FormShow(QObject*)
     build.scale = ScaleX;
     build.labelFont = ScrollBox1->content()->font();
     build.labelFont.setPixelSize(PointsToPixels(rnd(11 * build.scale)));
-    build.labelWidth = questionLabelWidth();
     const int firstTop = rnd(20 * ScaleY);
     build.top = static_cast<std::uint16_t>(firstTop);
 
@@ -232,12 +224,9 @@ void TForm1::buildQuestionRows(RowBuild& build, int bottom)
         auto* label = new AutoLabel(page);
         QuestRows[i].Label = label;
         label->setObjectName(QStringLiteral("QuestLabel%1").arg(i));
-        label->move(label->x(), top);
         label->setFont(build.labelFont);
         label->setWordWrap(true);
-        label->move(Label1->x(), top);
-        label->setWidthConstraints(build.labelWidth, build.labelWidth);
-        label->setCaption(FromData(question.text));
+        label->move(questionLabelLeft(), top);
         label->setProperty("tag", i);
         label->show();
 
@@ -250,10 +239,9 @@ void TForm1::buildQuestionRows(RowBuild& build, int bottom)
         const int plateHeight = plate->height();
         const int plateLeft = ScrollBox1->width() - plateWidth - 17;
         plate->move(plateLeft, plate->y());
+        // The question is wrapped once, at the width its label keeps left of the plate.
         label->setWidthConstraints(plateLeft - 40, plateLeft - 40);
-        // Fitted again at the width it keeps: narrower than the first width (on small screens)
-        // its text can need one more line, which would be cut off.
-        label->adjustBounds();
+        label->setCaption(FromData(question.text));
         const int plateTop = rnd((label->height() - plateHeight) / 2.0 + top + 2);
         plate->move(plateLeft, plateTop);
         plate->setProperty("tag", i);

@@ -29,8 +29,9 @@ void CreateOwnedForms(Edition edition, const Screens& screens)
 // input arrives before that, so that no command finds them missing.
 class RestAfterFirstPaint : public QObject {
 public:
-    RestAfterFirstPaint(Edition edition, const Screens& screens)
-        : QObject(Form1), edition_(edition), screens_(screens)
+    RestAfterFirstPaint(Edition edition, const Screens& screens,
+                        const std::function<void()>& firstPainted)
+        : QObject(Form1), edition_(edition), screens_(screens), firstPainted_(firstPainted)
     {
         qApp->installEventFilter(this);
     }
@@ -82,6 +83,8 @@ private:
         // Qt makes its menus and dialogs only when they are used, none before this; first, so
         // that a menu the very first input opens is Russian already.
         InstallQtTranslation(QtTranslationsFolder());
+        if (firstPainted_)
+            firstPainted_();
         // The rows the first build left for later are made, then the activation that follows the
         // first showing reads the list again; from the same list it keeps the page.
         RunGuarded([] { Form1->finishQuestionPage(); });
@@ -93,6 +96,7 @@ private:
 
     Edition edition_;
     const Screens& screens_;
+    std::function<void()> firstPainted_;
     bool posted_ = false;
     bool started_ = false;
 };
@@ -121,21 +125,21 @@ void ShowMainWindow()
     RunGuarded([] { Form1->FormShow(Form1); });
 }
 
-void StartForms(Edition edition, const std::function<void()>& windowMade)
+void StartForms(Edition edition, const StartHooks& hooks)
 {
     // The questionnaire's files lie in the folder the program was started in.
-    StartForms(edition, QuestionnaireFolder(), Screens::system(), windowMade);
+    StartForms(edition, QuestionnaireFolder(), Screens::system(), hooks);
 }
 
 void StartForms(Edition edition, const QuestionnaireFolder& folder, const Screens& screens,
-                const std::function<void()>& windowMade)
+                const StartHooks& hooks)
 {
     Form1 = new TForm1(edition, folder, screens);
     Form1->buildQuestionRowsInSightFirst();
-    new RestAfterFirstPaint(edition, screens);
-    if (windowMade) {
+    new RestAfterFirstPaint(edition, screens, hooks.firstPainted);
+    if (hooks.windowMade) {
         Form1->winId();
-        windowMade();
+        hooks.windowMade(Form1);
     }
     ShowInFront(Form1);
 }

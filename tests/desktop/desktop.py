@@ -358,6 +358,22 @@ class Desktop(Started):
         out = self.x("xprop", "-id", str(window), "_NET_WM_STATE", check=False)
         return set(re.findall(r"_NET_WM_STATE_\w+", out.split("=", 1)[1])) if "=" in out else set()
 
+    def window_icons(self, window):
+        """The icons a window gives the window manager (_NET_WM_ICON), as (width, height, pixels)
+        with the pixels as ARGB numbers, row after row."""
+        out = self.x("xprop", "-len", "4000000", "-id", str(window), "-notype", "32c", "_NET_WM_ICON",
+                     check=False)
+        if "=" not in out:
+            return []
+        numbers = [int(n) for n in out.split("=", 1)[1].replace(",", " ").split()]
+        icons = []
+        at = 0
+        while at + 2 <= len(numbers):
+            width, height = numbers[at], numbers[at + 1]
+            icons.append((width, height, numbers[at + 2:at + 2 + width * height]))
+            at += 2 + width * height
+        return icons
+
     def stacking(self):
         """The managed windows, bottom to top."""
         out = self.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check=False)

@@ -7,7 +7,7 @@ import os
 import unittest
 
 from desktop import wait_until
-from symptra import ENCODING, Session, run_tests
+from symptra import ENCODING, UNDER_WINE, Session, run_tests
 
 
 class AboutOnTheDesktop(unittest.TestCase):
@@ -20,6 +20,12 @@ class AboutOnTheDesktop(unittest.TestCase):
             wait_until(lambda: desktop.active_window() == about, what="the About window to be "
                        "active")
             self.assertTrue(desktop.is_on_top(about))
+            # It carries the program's icon too, which the main window's first painting leaves
+            # for the other windows.
+            if not UNDER_WINE:
+                self.assertEqual([(width, height) for width, height, _ in
+                                  desktop.window_icons(about)],
+                                 [(size, size) for size in (16, 32, 48, 64, 128, 256)])
             session.save_screenshot("about-user-1920x1080.png")
 
             session.close_box(about)

@@ -149,10 +149,10 @@ void AutoLabel::adjustBounds()
         if (known != blanks.end()) {
             measure_ = *known;
         } else {
-            QTextLayout layout;
-            const qreal widest = layOut(layout, measured, wrapWidth);
-            measure_ = {measured,  font(), wordWrap_,
-                        wrapWidth, widest, qMax(1, layout.lineCount())};
+            auto layout = std::make_shared<QTextLayout>();
+            const qreal widest = layOut(*layout, measured, wrapWidth);
+            const int lines = qMax(1, layout->lineCount());
+            measure_ = {measured, font(), wordWrap_, wrapWidth, widest, lines, std::move(layout)};
             if (blank && blanks.size() < MeasuredBlanks)
                 blanks.push_back(measure_);
         }
@@ -175,8 +175,14 @@ void AutoLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
+    const int wrapWidth = wordWrap_ ? qMax(1, width()) : Unwrapped;
+    // The caption as last measured, when it comes out the same at this width.
+    if (measure_.layout && measure_.holds(caption_, font(), wordWrap_, wrapWidth)) {
+        measure_.layout->draw(&painter, QPointF(0, 0));
+        return;
+    }
     QTextLayout layout;
-    layOut(layout, caption_, wordWrap_ ? qMax(1, width()) : Unwrapped);
+    layOut(layout, caption_, wrapWidth);
     layout.draw(&painter, QPointF(0, 0));
 }
 

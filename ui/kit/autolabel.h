@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QLabel>
 
+#include <memory>
+
 #include "clicktracker.h"
 
 class QTextLayout;
@@ -53,7 +55,8 @@ private:
     qreal layOut(QTextLayout& layout, const QString& text, int wrapWidth) const;
     int constrainedWidth(int width) const;
 
-    // The last measure of the text: one that is known to come out the same needs no new layout.
+    // The last measure of the text: one that is known to come out the same needs no new layout,
+    // and the painting draws the layout it made.
     struct Measure {
         QString text;
         QFont font;
@@ -61,6 +64,7 @@ private:
         int wrapWidth = 0;
         qreal widest = 0;
         int lines = 0;
+        std::shared_ptr<QTextLayout> layout;
 
         bool holds(const QString& text, const QFont& font, bool wordWrap, int wrapWidth) const;
     };
