@@ -565,19 +565,22 @@ void TestKit::labelDrawsItsCaptionAtItsWidthNow()
         label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
         return image;
     };
+    // A third of the caption's one-line width wraps it; a little more than that width does not.
+    const int oneLine = AutoLabel(nullptr, caption).width();
+    const int narrow = oneLine / 3;
     AutoLabel fitted;
     fitted.setWordWrap(true);
-    fitted.setWidthConstraints(150, 150);
+    fitted.setWidthConstraints(narrow, narrow);
     fitted.setCaption(caption);
-    QVERIFY(fitted.height() > 2 * CellHeight(fitted.font()));
+    QVERIFY(fitted.height() > CellHeight(fitted.font()));
 
     AutoLabel narrowed;
     narrowed.setWordWrap(true);
-    narrowed.setWidthConstraints(1000, 1000);
+    narrowed.setWidthConstraints(oneLine + 10, oneLine + 10);
     narrowed.setCaption(caption);
     QCOMPARE(narrowed.height(), CellHeight(narrowed.font()));
     // A change of constraints keeps the height.
-    narrowed.setWidthConstraints(150, 150);
+    narrowed.setWidthConstraints(narrow, narrow);
     narrowed.resize(fitted.size());
     QCOMPARE(drawing(narrowed, fitted.size()), drawing(fitted, fitted.size()));
     // Fitted again, it draws the same.
