@@ -931,8 +931,12 @@ void TestKit::memoCountsDisplayedLines()
     memo->setFont(FontByHeight("Tahoma", 17));
     memo->resize(300, 400);
     memo->setLines({"коротко", "", QString("длинная строка ").repeated(12).trimmed(), ""});
+    // Not yet shown, the box counts each line laid out on its own; shown, by its document's
+    // layout, which must come to the same.
+    const int counted = memo->displayedLineCount();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(memo->displayedLineCount(), counted);
 
     int shown = 0;
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())

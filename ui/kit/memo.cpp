@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -151,6 +152,24 @@ int Memo::layoutWidth() const
 
 int Memo::displayedLineCount() const
 {
+    // Where the document already lays its lines out at the box's width (the box is shown and
+    // has taken its size, which its document follows), its own layout counts them: the painting
+    // then finds every line made and does not lay the text out a second time.
+    auto* documentLayout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    if (documentLayout && lineWrapMode() == QPlainTextEdit::WidgetWidth && isVisible() &&
+        !testAttribute(Qt::WA_PendingResizeEvent) &&
+        !viewport()->testAttribute(Qt::WA_PendingResizeEvent) &&
+        viewport()->width() - 2 * DocumentMargin == layoutWidth()) {
+        int count = 0;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            // The break after the last line opens no line of its own.
+            if (!block.next().isValid() && block.text().isEmpty())
+                break;
+            documentLayout->blockBoundingRect(block);
+            count += qMax(1, block.layout()->lineCount());
+        }
+        return count;
+    }
     const bool wrap = lineWrapMode() != QPlainTextEdit::NoWrap;
     QTextOption option = document()->defaultTextOption();
     if (!wrap)
