@@ -930,12 +930,16 @@ void TestKit::memoCountsDisplayedLines()
     memo->setScrollBars(false);
     memo->setFont(FontByHeight("Tahoma", 17));
     memo->resize(300, 400);
-    memo->setLines({"коротко", "", QString("длинная строка ").repeated(12).trimmed(), ""});
+    const QStringList lines{"коротко", "", QString("длинная строка ").repeated(12).trimmed(), ""};
+    memo->setLines(lines);
     // Not yet shown, the box counts each line laid out on its own; shown, by its document's
     // layout, which must come to the same.
     const int counted = memo->displayedLineCount();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(memo->displayedLineCount(), counted);
+    // Given its lines again, before any painting lays them out.
+    memo->setLines(lines);
     QCOMPARE(memo->displayedLineCount(), counted);
 
     int shown = 0;

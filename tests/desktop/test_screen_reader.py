@@ -14,8 +14,10 @@ Russian as the arrow keys move through it.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import warnings
 
@@ -44,10 +46,14 @@ from symptra import Session, run_tests, sample_questions, sample_texts
 
 
 class AccessibilityBus:
-    """The accessibility bus of this D-Bus session, started at once and stopped at the end."""
+    """The accessibility bus of this D-Bus session, started at once and stopped at the end. Its
+    socket lies in a runtime folder of its own: without one the launcher takes the user's cache
+    folder, where a second test running meanwhile would put its bus in the place of this one's."""
 
     def __enter__(self):
+        self.runtime = tempfile.mkdtemp(prefix="symptra-a11y-")
         self.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+                                         env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime),
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(self.address, what="the accessibility bus")
         return self
@@ -55,6 +61,7 @@ class AccessibilityBus:
     def __exit__(self, *exc):
         self.launcher.terminate()
         self.launcher.wait(timeout=10)
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     @staticmethod
     def address():
