@@ -29,15 +29,13 @@ int main(int argc, char* argv[])
     // window shows. The application's icon, for every other window, follows the first painting.
     // Elsewhere the application's icon is given once the main window's own window is made: given
     // before, Qt would hand it to the window system twice while it makes the window.
-    bool ownIcon = false;
     StartHooks hooks;
-    hooks.windowMade = [&ownIcon](QWidget* mainWindow) {
-        ownIcon = GiveWindowManagerIcon(mainWindow, ProgramWindowManagerIcon());
-        if (!ownIcon)
+    hooks.windowMade = [](QWidget* mainWindow) {
+        if (!GiveWindowManagerIcon(mainWindow, ProgramWindowManagerIcon()))
             QApplication::setWindowIcon(ProgramIcon());
     };
-    hooks.firstPainted = [&ownIcon] {
-        if (ownIcon)
+    hooks.firstPainted = [] {
+        if (QApplication::windowIcon().isNull())
             QApplication::setWindowIcon(ProgramIcon());
     };
     StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User, hooks);

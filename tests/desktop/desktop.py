@@ -361,8 +361,9 @@ class Desktop(Started):
     def window_icons(self, window):
         """The icons a window gives the window manager (_NET_WM_ICON), as (width, height, pixels)
         with the pixels as ARGB numbers, row after row."""
-        out = self.x("xprop", "-len", "4000000", "-id", str(window), "-notype", "32c", "_NET_WM_ICON",
-                     check=False)
+        # The largest icon alone is 256 × 256 numbers, more than xprop shows by default.
+        out = self.x("xprop", "-len", "4000000", "-id", str(window), "-notype", "32c",
+                     "_NET_WM_ICON", check=False)
         if "=" not in out:
             return []
         numbers = [int(n) for n in out.split("=", 1)[1].replace(",", " ").split()]
