@@ -1,13 +1,20 @@
 // Starts a program and measures it up to its first visible window: the wall time from the start
 // and the CPU time (user and system) the process has spent by then. The window is found as a
 // person finds it, by the program's pid and the window's title, among the windows the window
-// manager lists, polled every 10 ms. A window is visible once mapped, before the program has
-// drawn anything in it; the timer then goes on until the window's first pixel inside its frame
-// differs from what the screen showed there before the start (polled every 2 ms), the moment its
-// content is painted. The program is then ended.
+// manager lists. A window is visible once it is viewable (mapped, in a mapped frame), before the
+// program has drawn anything in it; the timer then goes on until the program first draws into it,
+// the moment its content is painted. The program is then ended.
+// Both moments are taken from the X server's events as they come, not by polling, so that
+// neither is read late by a polling period during which the program would go on working and a bare
+// program would idle: the window is looked for when the window manager's list changes, and is
+// visible when found viewable then or at its exposure; every drawing into it is reported by the
+// DAMAGE extension, and the first one after which its pixel inside the frame differs from what
+// the screen showed there before the start is its painting (the server reports the mapping of a
+// window without background as a drawing too, though nothing was drawn).
 //   startup_timer <title> <program> [arguments...]
 // prints "<wall ns> <CPU ticks of /proc/<pid>/stat> <ticks per second> <CPU ns of schedstat>"
 // at the visible window, then "<wall ns> <CPU ns of schedstat>" at its first painting.
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -20,10 +27,11 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -60,30 +68,35 @@ struct Atoms {
     xcb_atom_t clientList, pid, name, utf8;
 };
 
-// The program's mapped window of that title, or none.
-xcb_window_t VisibleWindow(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms,
-                           pid_t pid, const std::string& title)
+// The windows of the program's pid with that title among those the window manager lists, mapped
+// or not.
+std::vector<xcb_window_t> ProgramWindows(xcb_connection_t* connection, xcb_window_t root,
+                                         const Atoms& atoms, pid_t pid, const std::string& title)
 {
     const std::string list = Property(connection, root, atoms.clientList, XCB_ATOM_WINDOW);
     std::vector<xcb_window_t> windows(list.size() / sizeof(xcb_window_t));
     std::memcpy(windows.data(), list.data(), windows.size() * sizeof(xcb_window_t));
+    std::vector<xcb_window_t> found;
     for (const xcb_window_t window : windows) {
         const std::string owner = Property(connection, window, atoms.pid, XCB_ATOM_CARDINAL);
         std::uint32_t ownerPid = 0;
         if (owner.size() != sizeof ownerPid)
             continue;
         std::memcpy(&ownerPid, owner.data(), sizeof ownerPid);
-        if (static_cast<pid_t>(ownerPid) != pid ||
-            Property(connection, window, atoms.name, atoms.utf8) != title)
-            continue;
-        const Owned<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(connection,
-                                            xcb_get_window_attributes(connection, window), nullptr),
-            &std::free);
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-            return window;
+        if (static_cast<pid_t>(ownerPid) == pid &&
+            Property(connection, window, atoms.name, atoms.utf8) == title)
+            found.push_back(window);
     }
-    return XCB_WINDOW_NONE;
+    return found;
+}
+
+bool Viewable(xcb_connection_t* connection, xcb_window_t window)
+{
+    const Owned<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
+                                        nullptr),
+        &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 // The screen's pixels in a rectangle, as the root window shows them, 32 bits each.
@@ -123,6 +136,23 @@ bool WindowOrigin(xcb_connection_t* connection, xcb_window_t window, xcb_window_
     x = place->dst_x;
     y = place->dst_y;
     return true;
+}
+
+// Waits for the server's next event until the deadline; none when it passed first.
+Owned<xcb_generic_event_t> NextEvent(xcb_connection_t* connection, Clock::time_point deadline)
+{
+    for (;;) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+            return Owned<xcb_generic_event_t>(event, &std::free);
+        if (xcb_connection_has_error(connection))
+            return Owned<xcb_generic_event_t>(nullptr, &std::free);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return Owned<xcb_generic_event_t>(nullptr, &std::free);
+        pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&server, 1, static_cast<int>(left));
+    }
 }
 
 // User and system time of the whole process, fields 14 and 15 of /proc/<pid>/stat, in ticks.
@@ -178,12 +208,30 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "startup_timer: no X display\n");
         return 2;
     }
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    const Owned<xcb_damage_query_version_reply_t> damageVersion(
+        damage && damage->present
+            ? xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1),
+                                             nullptr)
+            : nullptr,
+        &std::free);
+    if (!damageVersion) {
+        std::fprintf(stderr, "startup_timer: the X server has no DAMAGE extension\n");
+        return 2;
+    }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screen; ++i)
         xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
     const Atoms atoms{Atom(connection, "_NET_CLIENT_LIST"), Atom(connection, "_NET_WM_PID"),
                       Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING")};
+    // The window manager's list of windows changes as a property of the root window; listening
+    // from before the start, no change is missed.
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(xcb_request_check(connection, xcb_change_window_attributes_checked(
+                                                connection, root, XCB_CW_EVENT_MASK, &rootEvents)));
+    if (xcb_connection_has_error(connection))
+        return 2;
 
     // The screen as it is before the program starts, to tell the window's first painting by.
     const int screenWidth = screens.data->width_in_pixels;
@@ -195,6 +243,12 @@ int main(int argc, char* argv[])
         const auto index = static_cast<std::size_t>(py) * screenWidth + px;
         return PixelOf(screenBefore.get(), index).value_or(0xFFFFFFFF);
     };
+    const auto painted = [&](xcb_window_t window) {
+        int x = 0, y = 0;
+        return WindowOrigin(connection, window, root, x, y) &&
+               PixelOf(ScreenImage(connection, root, x + 2, y + 2, 1, 1).get(), 0).value_or(0) !=
+                   before(x + 2, y + 2);
+    };
 
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
@@ -204,37 +258,91 @@ int main(int argc, char* argv[])
         _exit(127);
     }
     const Clock::time_point deadline = start + std::chrono::seconds(60);
-    int status = 0;
-    xcb_window_t window = XCB_WINDOW_NONE;
-    while ((window = VisibleWindow(connection, root, atoms, pid, title)) == XCB_WINDOW_NONE) {
-        if (waitpid(pid, &status, WNOHANG) == pid || Clock::now() > deadline) {
-            std::fprintf(stderr, "startup_timer: %s showed no window \"%s\"\n", argv[2],
-                         title.c_str());
-            kill(pid, SIGKILL);
-            return 1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
-    const long long ticks = StatTicks(pid);
-    const long long scheduled = ScheduledNanoseconds(pid);
+    const auto sinceStart = [start] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    };
 
-    // A window that is mapped but not yet painted shows what lay under it.
-    int x = 0, y = 0;
-    long long paintedWall = -1, paintedScheduled = -1;
-    if (WindowOrigin(connection, window, root, x, y)) {
-        while (Clock::now() < deadline &&
-               PixelOf(ScreenImage(connection, root, x + 2, y + 2, 1, 1).get(), 0).value_or(0) ==
-                   before(x + 2, y + 2))
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        paintedWall =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-        paintedScheduled = ScheduledNanoseconds(pid);
+    // Every window of the program with the title, once listed, is watched for becoming viewable
+    // (its exposure, its mapping) and for its first drawing.
+    std::set<xcb_window_t> watched;
+    xcb_window_t visible = XCB_WINDOW_NONE;
+    long long visibleWall = -1, ticks = 0, scheduled = 0, paintedWall = -1, paintedScheduled = -1;
+    const auto takeVisible = [&](xcb_window_t window) {
+        if (visible != XCB_WINDOW_NONE)
+            return;
+        visibleWall = sinceStart();
+        ticks = StatTicks(pid);
+        scheduled = ScheduledNanoseconds(pid);
+        visible = window;
+    };
+    const auto watchListed = [&] {
+        for (const xcb_window_t window : ProgramWindows(connection, root, atoms, pid, title)) {
+            if (!watched.insert(window).second)
+                continue;
+            const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE |
+                                         XCB_EVENT_MASK_VISIBILITY_CHANGE |
+                                         XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &events);
+            xcb_damage_create(connection, xcb_generate_id(connection), window,
+                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            // Viewable already before the events were asked for: then it is visible now.
+            if (Viewable(connection, window))
+                takeVisible(window);
+        }
+    };
+
+    int status = 0;
+    while (paintedWall < 0) {
+        const Owned<xcb_generic_event_t> event = NextEvent(
+            connection, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+        if (!event) {
+            if (waitpid(pid, &status, WNOHANG) == pid || Clock::now() > deadline) {
+                std::fprintf(stderr, "startup_timer: %s %s \"%s\"\n", argv[2],
+                             visible == XCB_WINDOW_NONE ? "showed no window"
+                                                        : "never painted its window",
+                             title.c_str());
+                kill(pid, SIGKILL);
+                return 1;
+            }
+            continue;
+        }
+        const auto type = event->response_type & 0x7F;
+        if (type == XCB_PROPERTY_NOTIFY) {
+            if (reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->atom ==
+                atoms.clientList)
+                watchListed();
+            continue;
+        }
+        xcb_window_t window = XCB_WINDOW_NONE;
+        if (type == XCB_EXPOSE)
+            window = reinterpret_cast<const xcb_expose_event_t*>(event.get())->window;
+        else if (type == XCB_VISIBILITY_NOTIFY)
+            window = reinterpret_cast<const xcb_visibility_notify_event_t*>(event.get())->window;
+        else if (type == XCB_MAP_NOTIFY)
+            window = reinterpret_cast<const xcb_map_notify_event_t*>(event.get())->window;
+        if (window != XCB_WINDOW_NONE) {
+            if (watched.count(window) && Viewable(connection, window))
+                takeVisible(window);
+            continue;
+        }
+        if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+            const auto drawn = reinterpret_cast<const xcb_damage_notify_event_t*>(event.get());
+            if (!watched.count(drawn->drawable))
+                continue;
+            // The mapping is reported as a drawing too: visible then, painted not yet.
+            if (Viewable(connection, drawn->drawable))
+                takeVisible(drawn->drawable);
+            if (!painted(drawn->drawable))
+                continue;
+            takeVisible(drawn->drawable);
+            paintedWall = sinceStart();
+            paintedScheduled = ScheduledNanoseconds(pid);
+        }
     }
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
     xcb_disconnect(connection);
-    std::printf("%lld %lld %ld %lld %lld %lld\n", static_cast<long long>(wall.count()), ticks,
-                sysconf(_SC_CLK_TCK), scheduled, paintedWall, paintedScheduled);
+    std::printf("%lld %lld %ld %lld %lld %lld\n", visibleWall, ticks, sysconf(_SC_CLK_TCK),
+                scheduled, paintedWall, paintedScheduled);
     return 0;
 }

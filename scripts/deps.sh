@@ -11,6 +11,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libxcb1-dev
+    libxcb-damage0-dev # the start-up benchmark's timer sees the first drawing into a window
     qt6-translations-l10n # Qt's own texts in Russian, loaded by the programs and shipped for Windows
     libgtest-dev libbenchmark-dev
     fonts-wine fonts-crosextra-carlito
