@@ -90,7 +90,7 @@ bool isDataFile(std::string_view name)
 
 // Pairs of NUL-terminated bare names after the header: a temporary file and the data file it
 // replaces, each data file once. Anything else is no marker of ours.
-std::optional<RenameList> parseMarker(const std::filesystem::path& folder, const std::string& bytes)
+std::optional<RenameList> parseMarker(const std::filesystem::path& folder, std::string_view bytes)
 {
     if (bytes.compare(0, MarkerHeader.size(), MarkerHeader) != 0)
         return std::nullopt;
@@ -98,9 +98,9 @@ std::optional<RenameList> parseMarker(const std::filesystem::path& folder, const
     std::size_t pos = MarkerHeader.size();
     while (pos < bytes.size()) {
         const std::size_t end = bytes.find('\0', pos);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             return std::nullopt;
-        names.push_back(bytes.substr(pos, end - pos));
+        names.emplace_back(bytes.substr(pos, end - pos));
         pos = end + 1;
     }
     if (names.size() != 2 * std::size(DataFiles))
@@ -149,7 +149,7 @@ std::optional<Marker> markerOf(const std::filesystem::path& folder)
     savesystem::Handle file = savesystem::OpenRegular(markerIn(folder));
     if (!file)
         return std::nullopt;
-    auto renames = parseMarker(folder, savesystem::ReadAll(file));
+    auto renames = parseMarker(folder, savesystem::ReadAll(file).view());
     if (!renames)
         return std::nullopt;
     // A temporary file that is gone was renamed before the saver died; a link, a folder or a

@@ -7,6 +7,8 @@
 // windows/savesystem.cpp implement the steps with each system's own calls. Every failure throws
 // IoError (ioerror.h) unless said otherwise.
 
+#include "filebytes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -89,7 +91,7 @@ void CheckFolderForSaving(const std::filesystem::path& folder);
 void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced);
 
 void WriteAll(const Handle& file, std::string_view bytes);
-std::string ReadAll(const Handle& file);
+FileBytes ReadAll(const Handle& file);
 // A file's content on disk.
 void Flush(const Handle& file);
 // A folder's entries (a rename) on disk; best effort.

@@ -16,7 +16,7 @@ void ReadTex(TextReader& in, tex& t, int questionCount)
     if (questionCount > 0) {
         t.answers.reserve(static_cast<std::size_t>(questionCount));
         if (t.answers.size() > 1)
-            t.answers.resize(1);
+            t.answers.erase(t.answers.begin() + 1, t.answers.end());
     }
     for (std::size_t j = 0; j < static_cast<std::size_t>(std::max(questionCount, 0)); ++j) {
         if (j == t.answers.size())

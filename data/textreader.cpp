@@ -25,7 +25,7 @@ TextReader::TextReader(const std::filesystem::path& file)
 {
     savesystem::Handle opened = savesystem::OpenForReading(file);
     bytes_ = savesystem::ReadAll(opened);
-    if (const auto end = bytes_.find(CtrlZ); end != std::string::npos)
+    if (const auto end = bytes_.view().find(CtrlZ); end != std::string_view::npos)
         bytes_.resize(end);
     file_ = std::move(opened);
 }
@@ -90,7 +90,7 @@ namespace {
 
 // The bytes of the line at pos, its line end excluded and its CRs dropped: a CR before the LF
 // belongs to the line end, and a lone CR is dropped as well.
-std::string_view lineAt(const std::string& bytes, std::size_t& pos, std::string& withoutCr)
+std::string_view lineAt(std::string_view bytes, std::size_t& pos, std::string& withoutCr)
 {
     const char* begin = bytes.data() + pos;
     const std::size_t left = bytes.size() - pos;
@@ -113,21 +113,21 @@ std::string_view lineAt(const std::string& bytes, std::size_t& pos, std::string&
 std::u16string TextReader::readLine()
 {
     std::u16string line;
-    AppendDecodedText(line, lineAt(bytes_, pos_, withoutCr_));
+    AppendDecodedText(line, lineAt(bytes_.view(), pos_, withoutCr_));
     return line;
 }
 
 std::string_view TextReader::readWholeLineBytes()
 {
-    const std::string_view line = lineAt(bytes_, pos_, withoutCr_);
+    const std::string_view line = lineAt(bytes_.view(), pos_, withoutCr_);
     skipLine();
     return line;
 }
 
 void TextReader::skipLine()
 {
-    const std::size_t lf = bytes_.find('\n', pos_);
-    pos_ = lf == std::string::npos ? bytes_.size() : lf + 1;
+    const std::size_t lf = bytes_.view().find('\n', pos_);
+    pos_ = lf == std::string_view::npos ? bytes_.size() : lf + 1;
 }
 
 std::u16string TextReader::readWholeLine()

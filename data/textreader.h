@@ -7,6 +7,7 @@
 // (error 32) rather than read half-written. A reader only reads: a load of List.txt or
 // textsFile.txt finishes an interrupted save of both files first (interruptedsave.h).
 
+#include "filebytes.h"
 #include "savesystem.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     void close(); // releases the file early; the destructor does it otherwise
 
 private:
-    std::string bytes_;
+    FileBytes bytes_;
     std::size_t pos_ = 0;
     savesystem::Handle file_;
     std::string withoutCr_; // a line that held a lone CR

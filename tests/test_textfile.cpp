@@ -4,12 +4,14 @@
 #include "codepage.h"
 #include "codepagetesttools.h"
 #include "datatesttools.h"
+#include "filebytes.h"
 #include "ioerror.h"
 #include "textreader.h"
 #include "textwriter.h"
 #include "utf8.h"
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +185,47 @@ TEST(ReadingNumbers, EveryLengthAndSign)
     for (const std::int64_t value : expected)
         ASSERT_EQ(in.readNumber(), value);
     EXPECT_TRUE(in.atEnd());
+}
+
+// Files of every size around the reader's buffers (a page, the largest taken from the heap, a
+// huge page and more) are read whole, to the last byte.
+TEST(ReadingWhole, FilesOfEverySize)
+{
+    TempDir dir;
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096}, MiB / 2 - 1,
+          MiB / 2, MiB - 1, MiB, MiB + 1, 2 * MiB, 2 * MiB + 1, 5 * MiB + 7}) {
+        std::string bytes(size, 'a');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = i % 100 == 99 ? '\n' : static_cast<char>('a' + i * 7 % 26);
+        WriteBytes(dir / "whole.txt", bytes);
+        TextReader in(dir / "whole.txt");
+        std::string read;
+        while (!in.atEnd()) {
+            read += in.readWholeLineBytes();
+            read += '\n';
+        }
+        if (size % 100 != 0)
+            read.pop_back(); // the last line had no line end
+        EXPECT_EQ(read.size(), size);
+        EXPECT_TRUE(read == bytes) << size << " bytes";
+    }
+}
+
+TEST(FileBytes, GrowsKeepingItsBytes)
+{
+    FileBytes bytes(3);
+    bytes.resize(3);
+    std::memcpy(bytes.data(), "abc", 3);
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{1} << 20, std::size_t{3} << 20}) {
+        bytes.resize(size);
+        bytes.data()[size - 1] = 'z';
+        EXPECT_EQ(bytes.view().substr(0, 3), "abc") << size;
+        EXPECT_EQ(bytes.view().back(), 'z') << size;
+    }
+    bytes.resize(2);
+    EXPECT_EQ(bytes.view(), "ab");
 }
 
 TEST(TextWriter, WritesCrLfAndDecimalNumbers)

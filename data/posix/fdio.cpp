@@ -14,11 +14,11 @@ constexpr std::size_t MinimumBuffer = 4096;
 
 } // namespace
 
-std::string ReadAll(int fd, std::size_t sizeHint)
+FileBytes ReadAll(int fd, std::size_t sizeHint)
 {
-    std::string bytes;
     // One byte more than expected, so that the end of the file is seen without growing.
-    bytes.resize(std::max(sizeHint + 1, MinimumBuffer));
+    FileBytes bytes(std::max(sizeHint + 1, MinimumBuffer));
+    bytes.resize(bytes.capacity());
     std::size_t done = 0;
     while (true) {
         if (done == bytes.size())

@@ -185,7 +185,7 @@ void WriteAll(const Handle& file, std::string_view bytes)
     ::WriteAll(fdOf(file), bytes);
 }
 
-std::string ReadAll(const Handle& file)
+FileBytes ReadAll(const Handle& file)
 {
     // The size the file has now spares the buffer its growing.
     struct stat st;

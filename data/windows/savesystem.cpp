@@ -247,14 +247,14 @@ void WriteAll(const Handle& file, std::string_view bytes)
     }
 }
 
-std::string ReadAll(const Handle& file)
+FileBytes ReadAll(const Handle& file)
 {
     LARGE_INTEGER size{};
-    std::string bytes;
     // One byte more than the file has now, so that its end is seen without growing.
-    bytes.resize(GetFileSizeEx(handleOf(file), &size) && size.QuadPart > 0
-                     ? static_cast<std::size_t>(size.QuadPart) + 1
-                     : 4096);
+    FileBytes bytes(GetFileSizeEx(handleOf(file), &size) && size.QuadPart > 0
+                        ? static_cast<std::size_t>(size.QuadPart) + 1
+                        : 4096);
+    bytes.resize(bytes.capacity());
     std::size_t done = 0;
     while (true) {
         if (done == bytes.size())
