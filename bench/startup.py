@@ -81,15 +81,17 @@ def make_cases(build, scratch, earlier=None):
 
 def launch(desktop, timer, program, folder):
     """(wall ms, CPU ms from /proc/<pid>/stat, CPU ms from the threads' schedstat) at the visible
-    window, then (wall ms, CPU ms from schedstat) at its first painting."""
-    out = subprocess.run([timer, TITLE, program], cwd=folder, env=desktop.env,
+    window, then (wall ms, CPU ms from schedstat when the timer hears of it, CPU ms the program
+    recorded as it handed the frame over) at its first painting."""
+    probe = os.path.join(os.path.dirname(timer), "startup_probe.so")
+    out = subprocess.run([timer, "--probe", probe, TITLE, program], cwd=folder, env=desktop.env,
                          capture_output=True, text=True, timeout=120)
     if out.returncode != 0:
         raise RuntimeError(f"{program}: {out.stderr.strip()}")
-    wall_ns, ticks, ticks_per_second, scheduled_ns, painted_ns, painted_scheduled_ns = (
-        int(n) for n in out.stdout.split())
+    (wall_ns, ticks, ticks_per_second, scheduled_ns, painted_ns, painted_scheduled_ns,
+     probed_ns) = (int(n) for n in out.stdout.split())
     return (wall_ns / 1e6, ticks * 1000 / ticks_per_second, scheduled_ns / 1e6,
-            painted_ns / 1e6, painted_scheduled_ns / 1e6)
+            painted_ns / 1e6, painted_scheduled_ns / 1e6, probed_ns / 1e6)
 
 
 def main():
@@ -112,14 +114,15 @@ def main():
                 results[name].append(launch(desktop, timer, program, folder))
 
     def medians(name):
-        return [statistics.median(run[i] for run in results[name]) for i in range(5)]
+        return [statistics.median(run[i] for run in results[name]) for i in range(6)]
 
     base = medians(cases[0][0])
     print(f"{rounds} launches each, medians; in brackets the ratio to the bare Qt window, then to "
           "the bare window with the edition's menu bar")
     for title, columns in (("to the visible window (mapped)", ((0, "wall ms"), (1, "CPU ms (stat)"),
                                                                (2, "CPU ms (sched)"))),
-                           ("to the first painting", ((3, "wall ms"), (4, "CPU ms (sched)")))):
+                           ("to the first painting", ((3, "wall ms"), (4, "CPU ms (sched)"),
+                                                      (5, "CPU ms (its frame)")))):
         print(f"\n{title}")
         print(f"{'program':<36}" + "".join(f"{heading:>24}" for _, heading in columns))
         for name, _, _, floor in cases:

@@ -11,9 +11,13 @@
 // DAMAGE extension, and the first one after which its pixel inside the frame differs from what
 // the screen showed there before the start is its painting (the server reports the mapping of a
 // window without background as a drawing too, though nothing was drawn).
-//   startup_timer <title> <program> [arguments...]
+// The CPU time at the first painting is read by the timer when the report reaches it; with
+// --probe, the program also records it itself at the moment it hands that frame to the server
+// (startup_probe.cpp, preloaded), which a program that goes on working after its painting needs.
+//   startup_timer [--probe <startup_probe library>] <title> <program> [arguments...]
 // prints "<wall ns> <CPU ticks of /proc/<pid>/stat> <ticks per second> <CPU ns of schedstat>"
-// at the visible window, then "<wall ns> <CPU ns of schedstat>" at its first painting.
+// at the visible window, then "<wall ns> <CPU ns of schedstat>" at its first painting and the CPU
+// ns the probe recorded (-1 without a probe).
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -197,8 +202,15 @@ long long ScheduledNanoseconds(pid_t pid)
 
 int main(int argc, char* argv[])
 {
+    const char* probe = nullptr;
+    if (argc > 2 && std::strcmp(argv[1], "--probe") == 0) {
+        probe = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_timer <title> <program> [arguments...]\n");
+        std::fprintf(stderr, "usage: startup_timer [--probe <library>] <title> <program> "
+                             "[arguments...]\n");
         return 2;
     }
     const std::string title = argv[1];
@@ -250,13 +262,30 @@ int main(int argc, char* argv[])
                    before(x + 2, y + 2);
     };
 
+    // The probe's report comes through a pipe whose writing end only the program holds.
+    int probePipe[2] = {-1, -1};
+    if (probe && pipe2(probePipe, O_CLOEXEC) != 0) {
+        std::perror("startup_timer: pipe");
+        return 2;
+    }
+
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        if (probe) {
+            const int reportTo = dup(probePipe[1]); // without O_CLOEXEC: the program keeps it
+            setenv("STARTUP_PROBE_FD", std::to_string(reportTo).c_str(), 1);
+            const char* const preloaded = std::getenv("LD_PRELOAD");
+            setenv("LD_PRELOAD",
+                   preloaded && *preloaded ? (std::string(probe) + ":" + preloaded).c_str() : probe,
+                   1);
+        }
         execv(argv[2], argv + 2);
         std::perror("startup_timer: exec");
         _exit(127);
     }
+    if (probe)
+        close(probePipe[1]);
     const Clock::time_point deadline = start + std::chrono::seconds(60);
     const auto sinceStart = [start] {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
@@ -339,10 +368,23 @@ int main(int argc, char* argv[])
             paintedScheduled = ScheduledNanoseconds(pid);
         }
     }
+    // The probe writes its figure as soon as its flush returns, before the server's report of the
+    // drawing can reach the timer, or very nearly.
+    long long probedCpu = -1;
+    if (probe) {
+        pollfd report{probePipe[0], POLLIN, 0};
+        char line[32] = {};
+        if (poll(&report, 1, 10000) != 1 || read(probePipe[0], line, sizeof line - 1) <= 0) {
+            std::fprintf(stderr, "startup_timer: %s sent no figure from the probe\n", argv[2]);
+            kill(pid, SIGKILL);
+            return 1;
+        }
+        probedCpu = std::atoll(line);
+    }
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
     xcb_disconnect(connection);
-    std::printf("%lld %lld %ld %lld %lld %lld\n", visibleWall, ticks, sysconf(_SC_CLK_TCK),
-                scheduled, paintedWall, paintedScheduled);
+    std::printf("%lld %lld %ld %lld %lld %lld %lld\n", visibleWall, ticks, sysconf(_SC_CLK_TCK),
+                scheduled, paintedWall, paintedScheduled, probedCpu);
     return 0;
 }
