@@ -1,6 +1,7 @@
 # Installation. `cmake --install` lays out the programs and the sample questionnaire each user
 # starts from:
 #   bin/symptra, bin/symptra-admin              the two editions
+#   lib/<multiarch>/symptra/symptra-printing.so their printing, loaded at the first printing
 #   share/symptra/samples/                      the sample questionnaire
 # and, on a freedesktop system (every system but Windows), what its menus need:
 #   bin/symptra-launcher, bin/symptra-admin-launcher
@@ -15,6 +16,7 @@
 # On Windows, one folder as Windows programs have it (an uninstaller there removes the folders
 # that hold files), with the icon inside the programs:
 #   symptra.exe, symptra-admin.exe              the two editions
+#   symptra-printing.dll                        their printing, loaded at the first printing
 #   symptra-launcher.exe, symptra-admin-launcher.exe
 #                                               what the Start menu starts (windows/launcher.cpp)
 #   Qt6*.dll, lib*.dll, platforms/, styles/     Qt's libraries and plugins, and the C++ run time
@@ -47,6 +49,8 @@ else()
 endif()
 
 install(TARGETS symptra RUNTIME DESTINATION "${SYMPTRA_BIN_INSTALL_DIR}")
+# Both editions print with it (ui/kit/printing.h).
+install(TARGETS symptra_printing LIBRARY DESTINATION "${SYMPTRA_MODULE_INSTALL_DIR}")
 install(TARGETS symptra-admin RUNTIME DESTINATION "${SYMPTRA_BIN_INSTALL_DIR}" COMPONENT admin)
 
 list(TRANSFORM SYMPTRA_SAMPLE_FILES PREPEND "${PROJECT_SOURCE_DIR}/samples/"

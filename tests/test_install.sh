@@ -29,6 +29,17 @@ fail() {
 for program in symptra symptra-admin symptra-launcher symptra-admin-launcher; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program missing or not executable"
 done
+# The printing module, where both editions look for it: the folder they carry, from their own.
+module=$(find "$prefix/lib" -name symptra-printing.so 2>/dev/null | head -n 1)
+if [ -z "$module" ]; then
+    fail "no lib/.../symptra-printing.so"
+else
+    folder=$(realpath --relative-to="$prefix/bin" "$(dirname -- "$module")")
+    for program in symptra symptra-admin; do
+        grep -qaF "$folder" "$prefix/bin/$program" ||
+            fail "bin/$program does not look for its printing module in $folder"
+    done
+fi
 for file in List.txt textsFile.txt about.txt button.png; do
     cmp -s "$samples/$file" "$prefix/share/symptra/samples/$file" ||
         fail "share/symptra/samples/$file differs from the sample"

@@ -6,13 +6,13 @@
 #include "mainwindowtesttools.h"
 
 #include "kit/pagecontrol.h"
+#include "kit/printing.h"
 #include "printsheet.h"
 
 #include <QAccessible>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -531,10 +531,10 @@ void TestPrinting::failuresAreReportedAndLeaveNoFile()
 void TestPrinting::failedPrintIsReported()
 {
     showResults({0, 0});
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QStringLiteral("/proc/Рекомендации.pdf"));
-    RunGuarded([&] { Form1->PrintRecommendations(printer); });
+    RunGuarded([&] {
+        Form1->ReportPrinting(printing::PrintToFile(QStringLiteral("/proc/Рекомендации.pdf"),
+                                                    Form1->recommendations()));
+    });
     QCOMPARE(world_->boxes.errors,
              QStringList{QStringLiteral(
                  "Не удалось напечатать рекомендации в файл «/proc/Рекомендации.pdf».")});

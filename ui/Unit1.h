@@ -39,7 +39,10 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QPrinter;
+namespace printing {
+struct Document;
+struct Outcome;
+} // namespace printing
 
 // The generated row of one question.
 struct QuestRow {
@@ -89,9 +92,12 @@ public:
     // on paper or into a PDF file, with the answers it was made of.
     void PrintClick(QObject* sender);
     void SavePdfClick(QObject* sender);
-    // The steps after the dialogs: print on the printer chosen, or write the PDF file (replacing
-    // one that exists, which the dialog had the user confirm); a failure throws its message.
-    void PrintRecommendations(QPrinter& printer);
+    // What is printed: the results page as shown, dated when it is painted.
+    printing::Document recommendations() const;
+    // The steps after the dialogs: a printing that failed throws its message; the PDF file is
+    // written (replacing one that exists, which the dialog had the user confirm) or a failure
+    // throws its message.
+    void ReportPrinting(const printing::Outcome& outcome);
     void SaveRecommendationsPdf(const QString& path);
     void mailEnter(QObject* sender);
     void mailExit(QObject* sender);

@@ -1,18 +1,16 @@
 // "Печать…" and "Сохранить в PDF…": the results page on paper or in a PDF file. Printers,
 // dialogs and the system's printing support are created only when a command is used, never at
-// start-up.
+// start-up; the support comes with the printing module, loaded then (kit/printing.h).
 #include "Unit1.h"
 
 #include "kit/messages.h"
+#include "kit/printing.h"
 #include "printsheet.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -69,7 +67,7 @@ QString AskPdfPath(QWidget* parent)
 
 void TForm1::PrintClick(QObject*)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (!printing::PrintersInstalled()) {
         const int answer =
             AskQuestion(QStringLiteral("Принтер не установлен. Рекомендации можно сохранить в "
                                        "PDF-файл и напечатать позже."),
@@ -78,13 +76,7 @@ void TForm1::PrintClick(QObject*)
             SavePdfClick(PrintItem);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(SheetTitle);
-    SetSheetPage(printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Печать"));
-    if (dialog.exec() == QDialog::Accepted)
-        PrintRecommendations(printer);
+    ReportPrinting(printing::PrintWithDialog(this, QStringLiteral("Печать"), recommendations()));
 }
 
 void TForm1::SavePdfClick(QObject*)
@@ -94,17 +86,25 @@ void TForm1::SavePdfClick(QObject*)
         SaveRecommendationsPdf(path);
 }
 
-void TForm1::PrintRecommendations(QPrinter& printer)
+printing::Document TForm1::recommendations() const
 {
     SheetContent sheet = shown_;
-    sheet.made = QDateTime::currentDateTime();
-    if (PaintSheet(sheet, printer) > 0 && printer.printerState() != QPrinter::Error)
+    return {SheetTitle, [](QPagedPaintDevice& device) { SetSheetPage(device); },
+            [sheet](QPagedPaintDevice& device) mutable {
+                sheet.made = QDateTime::currentDateTime();
+                return PaintSheet(sheet, device);
+            }};
+}
+
+void TForm1::ReportPrinting(const printing::Outcome& outcome)
+{
+    if (outcome.result != printing::Outcome::Failed)
         return;
-    if (printer.outputFileName().isEmpty())
+    if (outcome.outputFileName.isEmpty())
         throw Failure(QStringLiteral("Не удалось напечатать рекомендации на принтере «%1»")
-                          .arg(printer.printerName()));
+                          .arg(outcome.printerName));
     throw Failure(QStringLiteral("Не удалось напечатать рекомендации в файл «%1»")
-                      .arg(Shown(printer.outputFileName())));
+                      .arg(Shown(outcome.outputFileName)));
 }
 
 void TForm1::SaveRecommendationsPdf(const QString& path)
