@@ -3,7 +3,9 @@ tests/desktop/desktop.py): each program is started in turn, round after round, a
 startup_timer to its first visible window and to the first painting of that window. Prints the
 medians and their ratios to the bare programs: a window with a label, and the same with the main
 window's menu bar of each edition (the administrator's two menus, the user's one), each edition
-measured against the bare window with its own menu bar.
+measured against the bare window with its own menu bar. For reference, the bare window with the
+user's menu bar is also measured with a line in each of the five Tahoma sizes the main window's
+first view draws (startup_menu_fonts.cpp), against that same floor.
 
     python3 bench/startup.py <build folder> [rounds] [earlier folder]
 
@@ -69,13 +71,15 @@ def make_cases(build, scratch, earlier=None):
     cases = [("bare Qt window", os.path.join(build, "bench", "startup_bare"), sample, None),
              (floors["user"], os.path.join(build, "bench", "startup_menu_user"), sample, None),
              (floors["admin"], os.path.join(build, "bench", "startup_menu_admin"), sample, None),
+             ("user's menu bar, first view's fonts",
+              os.path.join(build, "bench", "startup_menu_fonts"), sample, floors["user"]),
              ("symptra", user, sample, floors["user"]),
              ("symptra-admin", admin, sample, floors["admin"]),
              ("symptra, 255 × 255", user, large, floors["user"]),
              ("symptra-admin, 255 × 255", admin, large, floors["admin"])]
     if earlier:
         cases += [(f"{name} (earlier)", os.path.join(earlier, os.path.basename(program)),
-                   folder, floor) for name, program, folder, floor in cases[3:]]
+                   folder, floor) for name, program, folder, floor in cases[4:]]
     return cases
 
 

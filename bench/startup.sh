@@ -10,6 +10,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target symptra symptra-admin startup_bare startup_menu_admin startup_menu_user \
-    startup_timer startup_probe
+cmake --build --preset bench --target symptra symptra-admin startup_bare startup_menu_admin \
+    startup_menu_user startup_menu_fonts startup_timer startup_probe
 exec python3 bench/startup.py build-bench "${1:-10}" ${2:+"$2"}

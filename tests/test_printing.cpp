@@ -187,6 +187,7 @@ private slots:
     void failuresAreReportedAndLeaveNoFile_data();
     void failuresAreReportedAndLeaveNoFile();
     void failedPrintIsReported();
+    void missingModuleIsReported();
 
 private:
     // The results page of results/ with these answers.
@@ -538,6 +539,37 @@ void TestPrinting::failedPrintIsReported()
     QCOMPARE(world_->boxes.errors,
              QStringList{QStringLiteral(
                  "Не удалось напечатать рекомендации в файл «/proc/Рекомендации.pdf».")});
+}
+
+// Without its printing module, "Печать…" says so and does nothing else. A process loads the module
+// once, so the case runs in a copy of this test of its own, with the module moved away meanwhile.
+void TestPrinting::missingModuleIsReported()
+{
+    const QString withoutModule = QStringLiteral("SYMPTRA_TEST_WITHOUT_PRINTING_MODULE");
+    if (!qEnvironmentVariableIsSet(withoutModule.toLatin1().constData())) {
+        const QString module =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/symptra-printing.so");
+        const QString aside = module + QStringLiteral(".aside");
+        QVERIFY(QFile::rename(module, aside));
+        QProcess copy;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(withoutModule, QStringLiteral("1"));
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("missingModuleIsReported")});
+        const bool finished = copy.waitForFinished(120000);
+        QVERIFY(QFile::rename(aside, module));
+        QVERIFY(finished);
+        QVERIFY2(copy.exitCode() == 0, copy.readAll().constData());
+        return;
+    }
+    showResults({0, 0});
+    Form1->PrintItem->trigger();
+    QCOMPARE(world_->boxes.errors,
+             QStringList{QStringLiteral("Не найден модуль печати «symptra-printing» из этой версии "
+                                        "программы. Переустановите программу.")});
+    QVERIFY(world_->boxes.questions.isEmpty());
 }
 
 QTEST_MAIN(TestPrinting)
