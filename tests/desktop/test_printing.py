@@ -154,6 +154,24 @@ class PrintingOnTheDesktop(unittest.TestCase):
             wait_until(lambda: desktop.active_window() == window, what="the main window")
             self.assertIsNone(session.program.process.poll(), "the program runs on")
 
+    def test_print_without_printer_offers_the_pdf(self):
+        # The printing module loads at the first Ctrl+P and finds no printer: the program offers
+        # the PDF file; Esc declines, and the program runs on as it was.
+        os.environ["CUPS_SERVER"] = "/nonexistent/cups.sock"
+        with Session() as session:
+            desktop = session.desktop
+            window, _ = self.results_by_keyboard(session)
+            before = set(session.program.windows())
+            desktop.key("ctrl+p")
+            offer = session.new_window(before, "the offer of the PDF file")
+            wait_until(lambda: desktop.active_window() == offer, what="the offer to be active")
+            session.save_screenshot("print-no-printer-offer.png")
+            desktop.key("Escape")
+            wait_until(lambda: offer not in session.program.windows(), what="the offer to close")
+            wait_until(lambda: desktop.active_window() == window, what="the main window")
+            self.assertEqual(set(session.program.windows()), before, "no other window came")
+            self.assertIsNone(session.program.process.poll(), "the program runs on")
+
 
 if __name__ == "__main__":
     if not shutil.which("pdftotext"):
