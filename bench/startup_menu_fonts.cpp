@@ -5,11 +5,11 @@
 // fontconfig substitution and match of its own, and rasterises each glyph of each size: what the
 // design's fonts cost a window before anything else of it.
 #include "kit/fonts.h"
+#include "startupmenubar.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QVBoxLayout>
 
 int main(int argc, char* argv[])
@@ -18,16 +18,7 @@ int main(int argc, char* argv[])
     RegisterFonts();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Опросник"));
-    QMenu* program = window.menuBar()->addMenu(QStringLiteral("&Программа"));
-    program->addAction(QStringLiteral("&Перезагрузить"));
-    program->addAction(QStringLiteral("&О программе"));
-    program->addSeparator();
-    QAction* print = program->addAction(QStringLiteral("Пе&чать…"));
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction* savePdf = program->addAction(QStringLiteral("&Сохранить в PDF…"));
-    savePdf->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction* item : {print, savePdf})
-        item->setEnabled(false);
+    AddEditionMenuBar(window, false);
 
     auto* lines = new QWidget;
     lines->setFixedSize(850, 970);
