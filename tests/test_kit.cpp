@@ -88,6 +88,7 @@ private slots:
     void plainComboHoldsItsItems_data();
     void plainComboHoldsItsItems();
     void plainCombosPaintTheirOwnColours();
+    void plainComboPopupTakesTheListsColour();
 
     void plateIsAPushButton();
     void platePressedWhereItShows_data();
@@ -768,6 +769,28 @@ void TestKit::plainCombosPaintTheirOwnColours()
     QCOMPARE(makeCombo(blue)->grab().toImage(), otherImage);
     QPixmapCache::clear();
     QCOMPARE(makeCombo(green)->grab().toImage(), firstImage);
+}
+
+// A list gives its colour to its popup at the first opening (it paints the colour itself before,
+// plainCombosPaintTheirOwnColours); a colour given later reaches an opened list's popup at once.
+void TestKit::plainComboPopupTakesTheListsColour()
+{
+    const QColor green = ColorFromNumber(3647090);
+    const QColor blue(40, 60, 200);
+    QWidget window;
+    auto* combo = new PlainCombo(&window);
+    combo->addItems({"да", "нет"});
+    combo->setColor(green);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    combo->showPopup();
+    QCOMPARE(combo->view()->palette().color(QPalette::Base), green);
+    QCOMPARE(combo->palette().color(QPalette::Button), green);
+    combo->hidePopup();
+
+    combo->setColor(blue);
+    QCOMPARE(combo->view()->palette().color(QPalette::Base), blue);
+    QCOMPARE(combo->palette().color(QPalette::Window), blue);
 }
 
 void TestKit::editComboTypingClearsSelection()

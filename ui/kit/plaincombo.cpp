@@ -50,6 +50,25 @@ const QPalette& SharedPalette(const QPalette& palette)
     return *shared;
 }
 
+// A palette in the list's colour: the same one, shared, for every list of one colour over the same
+// palette.
+const QPalette& ColouredPalette(const QPalette& palette, const QColor& colour)
+{
+    // Kept to the end of the process, as the shared palette above.
+    static auto* const over = new QPalette;
+    static auto* const coloured = new QPalette;
+    static auto* const made = new QColor;
+    if (*made != colour || (!palette.isCopyOf(*over) && palette != *over)) {
+        *over = palette;
+        *made = colour;
+        *coloured = palette;
+        coloured->setColor(QPalette::Base, colour);
+        coloured->setColor(QPalette::Button, colour);
+        coloured->setColor(QPalette::Window, colour);
+    }
+    return *coloured;
+}
+
 } // namespace
 
 PlainCombo::PlainCombo(QWidget* parent) : QComboBox(parent)
@@ -81,16 +100,27 @@ void PlainCombo::setItems(std::span<const std::u16string> items)
     addItems(texts);
 }
 
+// The closed list paints its colour itself (paintEvent); the list takes a palette of that colour,
+// which its popup shows, at its first opening. The editor makes its lists by the hundred, most of
+// them never opened, and a palette given to each (which Qt resolves and hands to the list as a
+// change) cost a tenth of making them.
 void PlainCombo::setColor(const QColor& color)
 {
     color_ = color;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, color);
-    palette.setColor(QPalette::Button, color);
-    palette.setColor(QPalette::Window, color);
-    setPalette(palette);
-    if (popupPrepared_)
-        view()->setPalette(palette);
+    colourOwed_ = true;
+    if (popupPrepared_) {
+        takeColour();
+        view()->setPalette(palette());
+    }
+    update();
+}
+
+void PlainCombo::takeColour()
+{
+    if (!colourOwed_)
+        return;
+    colourOwed_ = false;
+    setPalette(ColouredPalette(palette(), color_));
 }
 
 void PlainCombo::showPopup()
@@ -108,6 +138,7 @@ void PlainCombo::preparePopup()
     popupPrepared_ = true;
     setItemDelegate(new PlainItemDelegate(this));
     view()->setTextElideMode(Qt::ElideNone);
+    takeColour();
     view()->setPalette(palette());
     // Installed after the list's own filters, so these run first and know how a pick is made.
     view()->installEventFilter(this);
@@ -162,7 +193,8 @@ void PlainCombo::paintEvent(QPaintEvent*)
     initStyleOption(&option);
     // Active or not, as this list's window is.
     const QPalette::ColorGroup group = option.palette.currentColorGroup();
-    option.palette = SharedPalette(option.palette);
+    option.palette =
+        SharedPalette(colourOwed_ ? ColouredPalette(option.palette, color_) : option.palette);
     option.palette.setCurrentColorGroup(group);
     option.currentText.clear();
     option.currentIcon = QIcon();

@@ -47,8 +47,10 @@ protected:
 
 private:
     void preparePopup();
+    void takeColour(); // gives the list the palette of its colour, if it has not got it yet
 
     QColor color_;
+    bool colourOwed_ = false; // a colour the list paints but its palette does not have yet
     bool popupPrepared_ = false;
     bool byKeyboard_ = false;
 };
