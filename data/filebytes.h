@@ -1,7 +1,7 @@
 #pragma once
 
 // A file's bytes as it is read whole, in a buffer of its own. Every page of fresh memory is zeroed
-// and mapped by the system when it is first touched; on the virtual machines measured, that cost
+// and mapped by the system when it is first touched; on the virtual machine measured, that cost
 // 9 ms for a list of 255 questions of 255 answers (2.4 MB) against 0.4 ms when the system gave
 // the buffer in huge pages. So a large buffer is asked of the system as one piece that it may give
 // in huge pages, where it can (filebytesmemory.h); a small one comes from the heap. Neither is
