@@ -314,9 +314,15 @@ int main(int argc, char* argv[])
             xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &events);
             xcb_damage_create(connection, xcb_generate_id(connection), window,
                               XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-            // Viewable already before the events were asked for: then it is visible now.
-            if (Viewable(connection, window))
+            // Viewable, or even painted, already before the events were asked for (a timer slow
+            // to hear of the list): then it is so now.
+            if (Viewable(connection, window)) {
                 takeVisible(window);
+                if (painted(window)) {
+                    paintedWall = sinceStart();
+                    paintedScheduled = ScheduledNanoseconds(pid);
+                }
+            }
         }
     };
 
