@@ -92,7 +92,7 @@ public:
     // on paper or into a PDF file, with the answers it was made of.
     void PrintClick(QObject* sender);
     void SavePdfClick(QObject* sender);
-    // What is printed: the results page as shown, dated when it is painted.
+    // What is printed or saved as PDF: the results page as shown, dated when it is painted.
     printing::Document recommendations() const;
     // The steps after the dialogs: a printing that failed throws its message; the PDF file is
     // written (replacing one that exists, which the dialog had the user confirm) or a failure

@@ -116,15 +116,14 @@ void TForm1::SaveRecommendationsPdf(const QString& path)
         throw Failure(QStringLiteral("Не удалось сохранить файл «%1»: в папку «%2» нельзя записать")
                           .arg(Shown(path), Shown(QFileInfo(path).absolutePath())));
     }
-    SheetContent sheet = shown_;
-    sheet.made = QDateTime::currentDateTime();
+    const printing::Document sheet = recommendations();
     int pages = 0;
     {
         QPdfWriter writer(&file);
-        writer.setTitle(SheetTitle);
+        writer.setTitle(sheet.name);
         writer.setCreator(ApplicationTitle());
-        SetSheetPage(writer);
-        pages = PaintSheet(sheet, writer);
+        sheet.setUpPage(writer);
+        pages = sheet.paint(writer);
     }
     if (pages == 0 || !file.flush() || !file.commit())
         throw Failure(QStringLiteral("Не удалось записать файл «%1»").arg(Shown(path)));
