@@ -187,8 +187,10 @@ FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairS
         // half-finished.
         try {
             std::vector<savesystem::Handle> held;
-            for (const auto& [from, to] : marker->renames)
+            for (const auto& rename : marker->renames) {
+                const std::filesystem::path& to = rename.second;
                 held.push_back(WaitingOutHolds([&to] { return savesystem::HoldForReplacing(to); }));
+            }
             for (std::size_t i = 0; i < marker->renames.size(); ++i) {
                 const auto& [from, to] = marker->renames[i];
                 if (savesystem::IdOfEntry(from))

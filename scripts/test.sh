@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test through CTest;
 # then builds again with AddressSanitizer and UndefinedBehaviorSanitizer (the asan preset, which
-# sets their options) and runs every test there too, where any report fails its test.
+# sets their options) and runs every test there too, where any report fails its test, and builds
+# the fuzz targets with clang (fuzzing itself is by hand, fuzz/run.sh).
 # The fuzz corpora are replayed in both runs as the tests fuzz_*. First of all, every source must
 # be formatted with the project's .clang-format (cmake --build --preset ci --target format fixes it).
 # Last, the whole program is built for Windows and its tests run under Wine
@@ -11,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh --test --windows
+bash scripts/deps.sh --test --windows --fuzz
 
 # Qt for Windows in the background, in a process group of its own; stopped if this script ends
 # first (a stopped build resumes where it stood on the next run). Reusing a built or packed one
@@ -30,6 +31,11 @@ ctest --preset ci -j2
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j2
+
+# The fuzz targets are built with clang, so that they keep building; fuzzing is by hand
+# (fuzz/run.sh).
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 qt_status=0
 wait $qt_build || qt_status=$?
