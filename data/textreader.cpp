@@ -25,6 +25,7 @@ TextReader::TextReader(const std::filesystem::path& file)
 {
     savesystem::Handle opened = savesystem::OpenForReading(file);
     bytes_ = savesystem::ReadAll(opened);
+    wholeSize_ = bytes_.size();
     if (const auto end = bytes_.view().find(CtrlZ); end != std::string_view::npos)
         bytes_.resize(end);
     file_ = std::move(opened);
@@ -35,6 +36,12 @@ TextReader::~TextReader() = default;
 void TextReader::close()
 {
     file_.reset();
+}
+
+ContentDigest TextReader::digest() const
+{
+    // Cutting at a Ctrl-Z only shortened the size: the bytes after it are still in the buffer.
+    return DigestOf({bytes_.data(), wholeSize_});
 }
 
 bool TextReader::atEnd() const

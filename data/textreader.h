@@ -7,6 +7,7 @@
 // (error 32) rather than read half-written. A reader only reads: a load of List.txt or
 // textsFile.txt finishes an interrupted save of both files first (interruptedsave.h).
 
+#include "contentdigest.h"
 #include "filebytes.h"
 #include "savesystem.h"
 
@@ -36,10 +37,14 @@ public:
     // The view holds until the next step of this reader.
     std::string_view readWholeLineBytes();
     bool atEnd() const;
+    // The digest of every byte the file held when it was opened, those after a Ctrl-Z too: what
+    // tells whether the file is still the one read (contentdigest.h).
+    ContentDigest digest() const;
     void close(); // releases the file early; the destructor does it otherwise
 
 private:
     FileBytes bytes_;
+    std::size_t wholeSize_ = 0; // the bytes read, those after a Ctrl-Z too
     std::size_t pos_ = 0;
     savesystem::Handle file_;
     std::string withoutCr_; // a line that held a lone CR

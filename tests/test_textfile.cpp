@@ -3,6 +3,7 @@
 
 #include "codepage.h"
 #include "codepagetesttools.h"
+#include "contentdigest.h"
 #include "datatesttools.h"
 #include "filebytes.h"
 #include "ioerror.h"
@@ -211,6 +212,45 @@ TEST(ReadingWhole, FilesOfEverySize)
         EXPECT_EQ(read.size(), size);
         EXPECT_TRUE(read == bytes) << size << " bytes";
     }
+}
+
+// Contents that a file share's times and sizes cannot tell apart (one byte changed, the same
+// length) have different digests; the same bytes the same digest, however they were read.
+TEST(ContentDigest, TellsContentsApart)
+{
+    const std::string list = "2\r\nОдин?\r\nДа;Нет\r\nДва?\r\nДа;Нет\r\n";
+    std::string oneByte = list;
+    oneByte[list.size() / 2] ^= 1;
+    const std::vector<std::string> different{"",
+                                             "a",
+                                             "b",
+                                             "ab",
+                                             "ba",
+                                             std::string(1, '\0'),
+                                             std::string(2, '\0'),
+                                             list,
+                                             oneByte,
+                                             list.substr(0, 9),
+                                             list.substr(0, 8) + "x"};
+    for (std::size_t i = 0; i < different.size(); ++i) {
+        EXPECT_EQ(DigestOf(different[i]), DigestOf(std::string(different[i]))) << i;
+        for (std::size_t j = i + 1; j < different.size(); ++j)
+            EXPECT_NE(DigestOf(different[i]), DigestOf(different[j])) << i << " " << j;
+    }
+}
+
+// A reader's digest is that of the whole file, the bytes after a Ctrl-Z too, which a reading
+// skips but a save may change.
+TEST(ContentDigest, ReaderDigestsTheWholeFile)
+{
+    TempDir dir;
+    const std::string read = "1\r\nВопрос\r\nДа\r\n\x1a";
+    WriteBytes(dir / "a.txt", read + "old");
+    WriteBytes(dir / "b.txt", read + "new");
+    const TextReader a(dir / "a.txt");
+    const TextReader b(dir / "b.txt");
+    EXPECT_EQ(a.digest(), DigestOf(read + "old"));
+    EXPECT_NE(a.digest(), b.digest());
 }
 
 TEST(FileBytes, GrowsKeepingItsBytes)
