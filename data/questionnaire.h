@@ -7,11 +7,13 @@
 // and back again: questList + textList -> QuestionnaireSave -> both files, replaced together.
 // Every file step that fails throws IoError (ioerror.h).
 
+#include "questionnairechanged.h"
 #include "savesteps.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,11 +117,12 @@ void WriteTextList(const textList& list, TextWriter& out);
 
 // The editor's save: both files are replaced together or not at all.
 //   QuestionnaireSave save;
+//   save.expect(loaded);        // optional: what the folder should still hold
 //   save.openList();            // IoError when List.txt cannot be replaced: nothing changes
 //   ... clean the questions ...
 //   save.openTexts();           // IoError when textsFile.txt cannot be replaced
 //   ... clean the texts ...
-//   save.commit(quests, texts); // writes both, then puts both in place
+//   written = save.commit(quests, texts); // writes both, then puts both in place
 // Destroying a save that was not committed removes its temporary files and changes nothing.
 // Tests that stop or stall a save at one of its steps hand it PairSteps.
 class QuestionnaireSave {
@@ -131,12 +134,19 @@ public:
 
     void openList(const std::filesystem::path& file = "List.txt");
     void openTexts(const std::filesystem::path& file = "textsFile.txt");
-    void commit(const questList& quests, const textList& texts);
+    // With an expectation, commit compares both files in the folder with it after both
+    // temporary files are written and just before anything is put in place (as late as the
+    // save can look, with both files held against other copies of the program on this
+    // computer); when either differs it throws QuestionnaireChanged and writes nothing.
+    void expect(const PairContent& known) { expected_ = known; }
+    // The content of both files as written.
+    PairContent commit(const questList& quests, const textList& texts);
 
 private:
     std::unique_ptr<SaveFile> list_;
     std::unique_ptr<SaveFile> texts_;
     PairSteps steps_;
+    std::optional<PairContent> expected_;
 };
 
 // Condition codes: -1 "Не важно", a >= 0 "И" with answer a, -a-2 "Или" with answer a.

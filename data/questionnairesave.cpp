@@ -1,9 +1,28 @@
 #include "questionnaire.h"
 
+#include "ioerror.h"
 #include "savefile.h"
+#include "textreader.h"
+#include "textwriter.h"
 
 #include <stdexcept>
 #include <utility>
+
+QuestionnaireChanged::QuestionnaireChanged()
+    : std::runtime_error("Опросник изменён на другом компьютере")
+{
+}
+
+FileContent ContentOf(const std::filesystem::path& file)
+{
+    try {
+        return TextReader(file).digest();
+    } catch (const IoError& error) {
+        if (error.code() == IoError::FileNotFound)
+            return std::nullopt;
+        throw;
+    }
+}
 
 QuestionnaireSave::QuestionnaireSave(PairSteps steps) : steps_(std::move(steps)) {}
 QuestionnaireSave::~QuestionnaireSave() = default;
@@ -19,7 +38,7 @@ void QuestionnaireSave::openTexts(const std::filesystem::path& file)
     texts_ = list_ ? std::make_unique<SaveFile>(file, *list_) : std::make_unique<SaveFile>(file);
 }
 
-void QuestionnaireSave::commit(const questList& quests, const textList& texts)
+PairContent QuestionnaireSave::commit(const questList& quests, const textList& texts)
 {
     if (!list_ || !texts_)
         throw std::logic_error("QuestionnaireSave::commit before openList and openTexts");
@@ -28,7 +47,24 @@ void QuestionnaireSave::commit(const questList& quests, const textList& texts)
     const std::unique_ptr<SaveFile> textsFile = std::move(texts_);
     // A pair that would not read back is refused before either file is written.
     CheckQuestionnaireWritable(quests, texts);
-    WriteQuestList(quests, list->out());
-    WriteTextList(texts, textsFile->out());
-    SaveFile::commitTogether(*list, *textsFile, steps_);
+    // Written in memory first, so that what was written is known by its digest.
+    TextWriter listBytes;
+    TextWriter textsBytes;
+    WriteQuestList(quests, listBytes);
+    WriteTextList(texts, textsBytes);
+    list->out().writeEncoded(listBytes.bytes());
+    textsFile->out().writeEncoded(textsBytes.bytes());
+    const PairContent written{DigestOf(listBytes.bytes()), DigestOf(textsBytes.bytes())};
+
+    // Throwing from a step makes commitTogether remove both temporary files and write nothing.
+    const PairSteps steps = [this, &list, &textsFile](PairStep reached) {
+        if (steps_)
+            steps_(reached);
+        if (reached == PairStep::BothWritten && expected_ &&
+            !(Unchanged(expected_->list, list->replacedContent()) &&
+              Unchanged(expected_->texts, textsFile->replacedContent())))
+            throw QuestionnaireChanged();
+    };
+    SaveFile::commitTogether(*list, *textsFile, steps);
+    return written;
 }

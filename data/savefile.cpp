@@ -162,3 +162,16 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps
     first.unlock();
     second.unlock();
 }
+
+FileContent SaveFile::replacedContent() const
+{
+    if (held_ && savesystem::NameHolds(destination_, held_))
+        return DigestOf(savesystem::ReadAll(held_).view());
+    if (!savesystem::IdOfEntry(destination_))
+        return std::nullopt;
+    const savesystem::Handle now = savesystem::OpenRegular(destination_);
+    // Neither a file nor nothing: the rename would not replace it either.
+    if (!now)
+        throw IoError(IoError::AccessDenied);
+    return DigestOf(savesystem::ReadAll(now).view());
+}

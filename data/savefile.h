@@ -7,6 +7,7 @@
 // it over the target. Until commit the target is untouched; a failed or abandoned replacement
 // leaves no temporary file behind.
 
+#include "contentdigest.h"
 #include "savesteps.h"
 #include "savesystem.h"
 #include "textwriter.h"
@@ -33,6 +34,12 @@ public:
     // both files lie in one folder under their usual names (savemarker.h); steps, if given, is
     // told of each step.
     static void commitTogether(SaveFile& first, SaveFile& second, const PairSteps& steps = {});
+
+    // What the file being replaced holds now, none when nothing lies under its name; read once,
+    // after the temporary file is written. Through the hold while the name still holds the file
+    // held since the save began (no copy of the program on this computer could change it since);
+    // by name when another station put a file there meanwhile, which its locks do not stop.
+    FileContent replacedContent() const;
 
 private:
     SaveFile(const std::filesystem::path& target, const SaveFile* sameSave);

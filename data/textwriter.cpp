@@ -41,6 +41,12 @@ void TextWriter::endLine()
     passOnIfFull();
 }
 
+void TextWriter::writeEncoded(std::string_view bytes)
+{
+    bytes_.append(bytes);
+    passOnIfFull();
+}
+
 void TextWriter::passOnIfFull()
 {
     if (file_ && bytes_.size() >= BlockSize)

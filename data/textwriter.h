@@ -18,6 +18,8 @@ public:
     void writeNumber(std::int32_t value);
     void writeChar(char16_t c);
     void endLine();
+    // Bytes already in the code page, as another writer made them.
+    void writeEncoded(std::string_view bytes);
     const std::string& bytes() const { return bytes_; }
 
 private:

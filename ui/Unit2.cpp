@@ -25,6 +25,8 @@
 #include <QShortcut>
 #include <QShowEvent>
 
+#include <optional>
+
 questList EditQuests;
 textList EditTexts;
 std::uint8_t EditedQuestion = 0;
@@ -69,6 +71,21 @@ EditCombo* nameList(QWidget* parent, const char* name, const QString& text, int 
     list->setPalette(palette);
     list->setFieldText(text);
     return list;
+}
+
+// Opens one file of the pair and notes its content from the same reading: none when it is
+// missing, unknown when it cannot be read.
+void OpenNoting(std::optional<TextReader>& reader, const std::filesystem::path& file,
+                KnownContent& content)
+{
+    try {
+        reader.emplace(file);
+    } catch (const IoError& error) {
+        if (error.code() == IoError::FileNotFound)
+            content = FileContent();
+        throw;
+    }
+    content = reader->digest();
 }
 
 } // namespace
@@ -239,30 +256,33 @@ void TForm2::FormShow(QObject*)
 
     // Until a file is read to its end, a save would lose what was not read.
     unreadFiles_ = {QStringLiteral("List.txt"), QStringLiteral("textsFile.txt")};
+    loaded_ = {};
     // Both files are read as one save left them.
     folder_.finishInterruptedSave();
-    TextReader listFile(folder_.listFile());
+    std::optional<TextReader> listFile;
+    OpenNoting(listFile, folder_.listFile(), loaded_.list);
     ViewText->clearLines();
-    const std::uint8_t questionCount = ReadCount(listFile);
+    const std::uint8_t questionCount = ReadCount(*listFile);
     for (int i = 0; i < questionCount; ++i) {
         ChangeEntries(quests, [&listFile](std::vector<quest>& questions) {
-            ReadQuest(listFile, questions.emplace_back());
+            ReadQuest(*listFile, questions.emplace_back());
         });
     }
-    listFile.close();
+    listFile->close();
     unreadFiles_.removeFirst();
 
     // A save in another copy of the program that was left half-done meanwhile would pair the
     // list just read with texts of another save.
     FinishInterruptedSaveOf(folder_.textsFile());
-    TextReader textsFile(folder_.textsFile());
-    const std::uint8_t textCount = ReadCount(textsFile);
+    std::optional<TextReader> textsFile;
+    OpenNoting(textsFile, folder_.textsFile(), loaded_.texts);
+    const std::uint8_t textCount = ReadCount(*textsFile);
     const int questions = static_cast<int>(quests.questions.size());
     for (int i = 0; i < textCount; ++i) {
         ChangeEntries(texts, [&textsFile, questions](std::vector<tex>& entries) {
             tex& t = entries.emplace_back();
             try {
-                ReadTex(textsFile, t, questions);
+                ReadTex(*textsFile, t, questions);
             } catch (const IoError&) {
                 // The code that could not be read is no condition.
                 if (!t.answers.empty())
@@ -271,7 +291,7 @@ void TForm2::FormShow(QObject*)
             }
         });
     }
-    textsFile.close();
+    textsFile->close();
     unreadFiles_.clear();
 }
 

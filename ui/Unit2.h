@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class AutoLabel;
@@ -131,6 +132,11 @@ private:
     void showQuestion(const quest& q);
     // Drops the memo's blank answer lines the way saving drops blank answers.
     void cleanMemoAnswers();
+    // Whether either file in the folder is no longer what the editor last read or wrote.
+    bool changedSinceLoading() const;
+    // Cleans memory and writes both files; with an expectation, nothing is written and
+    // QuestionnaireChanged thrown when the folder no longer holds it.
+    void saveBoth(const std::optional<PairContent>& expected);
 
     QWidget* client_ = nullptr;
     QuestionnaireFolder folder_;
@@ -138,4 +144,7 @@ private:
     // The files the last loading could not read to their end, List.txt first; none after a
     // loading or a save that went through.
     QStringList unreadFiles_;
+    // Both files' content as the last loading read them or the last save wrote them, so that a
+    // save does not replace unseen what another station saved meanwhile.
+    PairContent loaded_;
 };

@@ -18,16 +18,54 @@ QString PartlyReadQuestion(const QStringList& files)
     return read + QStringLiteral(" Если сохранить, непрочитанная часть будет потеряна. Сохранить?");
 }
 
+const QString ChangedQuestion =
+    QStringLiteral("Опросник изменён на другом компьютере после того, как вы открыли его здесь. "
+                   "Заменить его вашими изменениями?");
+
 } // namespace
 
 void TForm2::Button5Click(QObject*)
 {
-    // What the last loading could not read is not in memory: saving would lose it for good.
-    if (!unreadFiles_.isEmpty() && !AskYesNo(PartlyReadQuestion(unreadFiles_)))
+    // Each question at most once, the stronger first. Another station's save would be lost
+    // whole, and once the files changed, what the last loading left unread is no longer what
+    // lies there: replacing the changed questionnaire covers it. Asked before anything is
+    // cleaned, so that "Нет" leaves memory and the window exactly as they were.
+    bool replaceChanged = false;
+    if (changedSinceLoading()) {
+        if (!AskYesNo(ChangedQuestion))
+            return;
+        replaceChanged = true;
+    } else if (!unreadFiles_.isEmpty() && !AskYesNo(PartlyReadQuestion(unreadFiles_))) {
+        // What the last loading could not read is not in memory: saving would lose it for good.
         return;
+    }
+    if (replaceChanged) {
+        saveBoth(std::nullopt);
+        return;
+    }
+    try {
+        saveBoth(loaded_);
+    } catch (const QuestionnaireChanged&) {
+        // Another station saved between the look above and this save; the save wrote nothing,
+        // and memory lost only the blank entries that every save drops.
+        if (AskYesNo(ChangedQuestion))
+            saveBoth(std::nullopt);
+    }
+}
+
+bool TForm2::changedSinceLoading() const
+{
+    return !Unchanged(loaded_.list, ContentOf(folder_.listFile())) ||
+           !Unchanged(loaded_.texts, ContentOf(folder_.textsFile()));
+}
+
+void TForm2::saveBoth(const std::optional<PairContent>& expected)
+{
     // Neither file changes unless both can be written; memory is cleaned step by step as far as
     // the save got.
     QuestionnaireSave save;
+    if (expected)
+        save.expect(*expected);
     save.openList(folder_.listFile());
     CleanQuests(EditQuests);
     save.openTexts(folder_.textsFile());
@@ -35,8 +73,8 @@ void TForm2::Button5Click(QObject*)
     // The readers take one code per question; a list of any other length would shift every
     // later text.
     FitConditions(EditTexts, EditQuests.questions.size());
-    save.commit(EditQuests, EditTexts);
-    // Both files now hold what memory holds.
+    // Both files now hold what memory holds: the next save replaces them without asking.
+    loaded_ = save.commit(EditQuests, EditTexts);
     unreadFiles_.clear();
 }
 
