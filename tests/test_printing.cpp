@@ -184,6 +184,9 @@ private slots:
     void existingFileIsReplacedOnlyWhenConfirmed_data();
     void existingFileIsReplacedOnlyWhenConfirmed();
     void noPrinterOffersThePdf();
+    void questionnaireFilesAreNeverReplaced_data();
+    void questionnaireFilesAreNeverReplaced();
+    void fileDialogComesBackAfterAQuestionnaireFile();
     void failuresAreReportedAndLeaveNoFile_data();
     void failuresAreReportedAndLeaveNoFile();
     void failedPrintIsReported();
@@ -192,6 +195,8 @@ private slots:
 private:
     // The results page of results/ with these answers.
     void showResults(const QList<int>& answers);
+    // Every file of the test's folder, hidden ones too, with its bytes.
+    static QMap<QString, QByteArray> FolderContent();
 
     std::unique_ptr<ProgramWorld> world_;
 };
@@ -494,6 +499,73 @@ void TestPrinting::noPrinterOffersThePdf()
     Form1->PrintItem->trigger();
     QVERIFY(QFile::exists(path));
     QVERIFY(world_->boxes.errors.isEmpty());
+}
+
+QMap<QString, QByteArray> TestPrinting::FolderContent()
+{
+    QMap<QString, QByteArray> content;
+    const QDir folder(TestFolderPath());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(folder.filePath(name));
+        content[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unread>");
+    }
+    return content;
+}
+
+// A PDF file never replaces what the program reads: the questionnaire's four files, what a save
+// keeps beside them, or a link to any of them. Nothing is written and the message says why.
+void TestPrinting::questionnaireFilesAreNeverReplaced_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("linkTo");
+    for (const char* name : {"List.txt", "textsFile.txt", "about.txt", "button.png"})
+        QTest::newRow(name) << name << QString();
+    QTest::newRow("link to List.txt") << "Рекомендации.pdf"
+                                      << "List.txt";
+    QTest::newRow("link to a link to textsFile.txt") << "ещё.pdf"
+                                                     << "Рекомендации.pdf";
+    // A folder on a file share may not tell cases apart.
+    QTest::newRow("another case") << "LIST.TXT" << QString();
+    QTest::newRow("the save's marker") << ".symptra-save" << QString();
+    QTest::newRow("a save's temporary file") << ".List.txt.symptra-a1B2c3.tmp" << QString();
+}
+
+void TestPrinting::questionnaireFilesAreNeverReplaced()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, linkTo);
+    showResults({0, 0});
+    QFile about(TestFile(QStringLiteral("about.txt")));
+    QVERIFY(about.open(QIODevice::WriteOnly));
+    about.write("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+    about.close();
+    if (!linkTo.isEmpty()) {
+        // The second link leads through the first, made here to textsFile.txt.
+        if (linkTo == QStringLiteral("Рекомендации.pdf"))
+            QVERIFY(QFile::link(QStringLiteral("textsFile.txt"), TestFile(linkTo)));
+        QVERIFY(QFile::link(linkTo, TestFile(name)));
+    }
+    const QMap<QString, QByteArray> before = FolderContent();
+    const QString path = TestFile(name);
+    RunGuarded([&] { Form1->SaveRecommendationsPdf(path); });
+    QCOMPARE(world_->boxes.errors,
+             QStringList{QStringLiteral("Файл «%1» — файл опросника, его нельзя заменить. "
+                                        "Выберите другое имя.")
+                             .arg(QDir::toNativeSeparators(path))});
+    QCOMPARE(FolderContent(), before);
+}
+
+// In the file dialog the refusal comes before the question whether to replace the file, and the
+// dialog comes back for another name.
+void TestPrinting::fileDialogComesBackAfterAQuestionnaireFile()
+{
+    showResults({0, 0});
+    const QMap<QString, QByteArray> before = FolderContent();
+    AnswerFileDialog({TestFile(QStringLiteral("List.txt")), QString()});
+    Form1->SavePdfItem->trigger();
+    QCOMPARE(world_->boxes.errors.size(), 1);
+    QVERIFY(world_->boxes.questions.isEmpty());
+    QCOMPARE(FolderContent(), before);
 }
 
 void TestPrinting::failuresAreReportedAndLeaveNoFile_data()

@@ -6,6 +6,7 @@
 #include "kit/messages.h"
 #include "kit/printing.h"
 #include "printsheet.h"
+#include "questionnairefilerefusal.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -41,9 +42,9 @@ QString DefaultPdfPath()
     return QDir(folder).filePath(SheetTitle + QLatin1Char(' ') + now + QStringLiteral(".pdf"));
 }
 
-// The file the user names, an existing one only once they agreed to replace it; empty when they
-// cancel.
-QString AskPdfPath(QWidget* parent)
+// The file the user names, an existing one only once they agreed to replace it, never a file of
+// the questionnaire (the dialog opens again); empty when they cancel.
+QString AskPdfPath(QWidget* parent, const QuestionnaireFolder& questionnaire)
 {
     QFileDialog dialog(parent, QStringLiteral("Сохранить в PDF"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -54,9 +55,13 @@ QString AskPdfPath(QWidget* parent)
     dialog.selectFile(DefaultPdfPath());
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString path = dialog.selectedFiles().first();
-        if (!QFileInfo::exists(path) ||
-            AskQuestion(QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(Shown(path)),
-                        {QStringLiteral("Заменить"), QStringLiteral("Отмена")}) == 0)
+        const QString refusal = QuestionnaireFileRefusal(path, questionnaire);
+        if (!refusal.isEmpty())
+            ShowError(refusal);
+        else if (!QFileInfo::exists(path) ||
+                 AskQuestion(
+                     QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(Shown(path)),
+                     {QStringLiteral("Заменить"), QStringLiteral("Отмена")}) == 0)
             return path;
         dialog.selectFile(path);
     }
@@ -81,7 +86,7 @@ void TForm1::PrintClick(QObject*)
 
 void TForm1::SavePdfClick(QObject*)
 {
-    const QString path = AskPdfPath(this);
+    const QString path = AskPdfPath(this, folder_);
     if (!path.isEmpty())
         SaveRecommendationsPdf(path);
 }
@@ -89,15 +94,19 @@ void TForm1::SavePdfClick(QObject*)
 printing::Document TForm1::recommendations() const
 {
     SheetContent sheet = shown_;
-    return {SheetTitle, [](QPagedPaintDevice& device) { SetSheetPage(device); },
-            [sheet](QPagedPaintDevice& device) mutable {
-                sheet.made = QDateTime::currentDateTime();
-                return PaintSheet(sheet, device);
-            }};
+    return {
+        SheetTitle, [](QPagedPaintDevice& device) { SetSheetPage(device); },
+        [sheet](QPagedPaintDevice& device) mutable {
+            sheet.made = QDateTime::currentDateTime();
+            return PaintSheet(sheet, device);
+        },
+        [folder = folder_](const QString& file) { return QuestionnaireFileRefusal(file, folder); }};
 }
 
 void TForm1::ReportPrinting(const printing::Outcome& outcome)
 {
+    if (outcome.result == printing::Outcome::Refused)
+        throw Failure(outcome.refusal);
     if (outcome.result != printing::Outcome::Failed)
         return;
     if (outcome.outputFileName.isEmpty())
@@ -109,6 +118,9 @@ void TForm1::ReportPrinting(const printing::Outcome& outcome)
 
 void TForm1::SaveRecommendationsPdf(const QString& path)
 {
+    const QString refusal = QuestionnaireFileRefusal(path, folder_);
+    if (!refusal.isEmpty())
+        throw Failure(refusal);
     // Written beside the target and put in its place only when whole: a failed write leaves no
     // part of a file, and an existing file stays as it was.
     QSaveFile file(path);

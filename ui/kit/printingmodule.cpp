@@ -36,6 +36,13 @@ Outcome PrintWithDialog(QWidget* parent, const QString& dialogTitle, const Docum
     dialog.setWindowTitle(dialogTitle);
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    // The dialog's own "print to file" names the file here, before anything is written; on
+    // Windows the system asks for that name itself only when the printing starts.
+    if (document.fileRefusal && !printer.outputFileName().isEmpty()) {
+        const QString refusal = document.fileRefusal(printer.outputFileName());
+        if (!refusal.isEmpty())
+            return {Outcome::Refused, printer.printerName(), printer.outputFileName(), refusal};
+    }
     return PrintOn(printer, document);
 }
 

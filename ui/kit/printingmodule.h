@@ -21,13 +21,17 @@ struct Document {
     std::function<void(QPagedPaintDevice&)> setUpPage;
     // Paints the document on the device; the pages painted.
     std::function<int(QPagedPaintDevice&)> paint;
+    // Why the document may not be written into a file the user chose in the print dialog, empty
+    // when it may; asked before anything is printed.
+    std::function<QString(const QString& file)> fileRefusal;
 };
 
 struct Outcome {
-    enum Result { Printed, Cancelled, Failed };
+    enum Result { Printed, Cancelled, Failed, Refused };
     Result result = Cancelled;
     QString printerName;
     QString outputFileName; // where the user chose a file instead of a printer
+    QString refusal;        // why that file was refused, with nothing printed
 };
 
 // The module's functions, as its entry point hands them over.
@@ -40,7 +44,7 @@ struct ModuleFunctions {
 };
 
 // Tells a module of another build from this one's.
-constexpr int ModuleVersion = 1;
+constexpr int ModuleVersion = 2;
 // The module's entry point: const ModuleFunctions* symptra_printing_module()
 constexpr char ModuleEntry[] = "symptra_printing_module";
 
