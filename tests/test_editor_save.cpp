@@ -95,6 +95,45 @@ SavedPlaces PlacesAfterSaving(const questList& quests)
     return places;
 }
 
+const QString ChangedQuestion =
+    QStringLiteral("Опросник изменён на другом компьютере после того, как вы открыли его здесь. "
+                   "Заменить его вашими изменениями?");
+
+void PutSample()
+{
+    for (const char* name : {"List.txt", "textsFile.txt"}) {
+        QFile::remove(TestFile(name));
+        QVERIFY(
+            QFile::copy(QStringLiteral(SYMPTRA_SAMPLES "/") + QLatin1String(name), TestFile(name)));
+        QVERIFY(QFile(TestFile(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+}
+
+// Another administrator's station saves the folder's questionnaire with a question added at the
+// end, "Не важно" for it in every text.
+void OtherStationAddsAQuestion()
+{
+    const QuestionnaireFolder folder = TestQuestionnaireFolder();
+    questList quests;
+    textList texts;
+    ReadQuestList(quests, folder.listFile());
+    ReadTextList(texts, quests.n, folder.textsFile());
+    ChangeEntries(quests, [](std::vector<quest>& entries) {
+        entries.push_back({u"Вопрос другого компьютера", {u"Да", u"Нет"}});
+    });
+    for (tex& text : texts.texts)
+        text.answers.push_back(-1);
+    QuestionnaireSave save;
+    save.openList(folder.listFile());
+    save.openTexts(folder.textsFile());
+    save.commit(quests, texts);
+}
+
+QStringList FolderEntries()
+{
+    return QDir(TestFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
 } // namespace
 
 class TestEditorSave : public QObject {
@@ -123,6 +162,8 @@ private slots:
     void failedSaveChangesNoFile();
     void saveRefusedByAHalfDoneSaveKeepsTheEdits();
     void closingShowsTheSavedQuestionsInTheMainWindow();
+    void anotherStationsSaveIsReplacedOnlyWhenConfirmed();
+    void aPairCreatedSinceLoadingCountsAsChanged();
 };
 
 void TestEditorSave::initTestCase()
@@ -687,6 +728,80 @@ void TestEditorSave::closingShowsTheSavedQuestionsInTheMainWindow()
     QCOMPARE(Form1->QuestRows[0].Combo->count(), 2);
     QVERIFY(Form1->isActiveWindow());
     DestroyForms();
+}
+
+// Two administrators at two stations: this editor's "Применить" does not replace unseen what the
+// other saved after this one loaded the questionnaire.
+void TestEditorSave::anotherStationsSaveIsReplacedOnlyWhenConfirmed()
+{
+    EditorWorld world;
+    PutSample();
+    world.showEditor();
+    QCOMPARE(world.boxes.errors, QStringList());
+    // A question of this station's own, and one added and left blank, which a save drops.
+    Click("Add");
+    EnterMemo(QuestionMemo());
+    QuestionMemo()->setLines({"Вопрос этого компьютера", "Да", "Нет"});
+    Click("Button1");
+    Click("Add");
+    const questList quests = EditQuests;
+    const textList texts = EditTexts;
+    const QStringList items = Items(QuestionsList());
+    const QStringList memo = QuestionMemo()->lines();
+    OtherStationAddsAQuestion();
+    const QByteArray othersList = ReadBytes("List.txt");
+    const QByteArray othersTexts = ReadBytes("textsFile.txt");
+    const QStringList entries = FolderEntries();
+
+    // "Нет": nothing written, every edit kept, nothing cleaned.
+    world.boxes.answers = {1};
+    Click("Button5");
+    QCOMPARE(world.boxes.questions, QStringList{ChangedQuestion});
+    QCOMPARE(ReadBytes("List.txt"), othersList);
+    QCOMPARE(ReadBytes("textsFile.txt"), othersTexts);
+    QCOMPARE(FolderEntries(), entries);
+    QVERIFY(EditQuests == quests);
+    QVERIFY(EditTexts == texts);
+    QCOMPARE(Items(QuestionsList()), items);
+    QCOMPARE(QuestionMemo()->lines(), memo);
+
+    // "Да": this editor's questionnaire replaces the other.
+    world.boxes.answers = {0};
+    Click("Button5");
+    QCOMPARE(world.boxes.questions, QStringList({ChangedQuestion, ChangedQuestion}));
+    questList saved;
+    ReadQuestList(saved, TestQuestionnaireFolder().listFile());
+    QVERIFY(saved == EditQuests);
+    QCOMPARE(QString::fromStdU16String(saved.questions.back().text),
+             QStringLiteral("Вопрос этого компьютера"));
+    QVERIFY(!ReadBytes("List.txt").contains("Вопрос другого компьютера"));
+
+    // What it wrote itself is what the next save expects.
+    const QByteArray list = ReadBytes("List.txt");
+    Click("Button5");
+    QCOMPARE(world.boxes.questions.size(), 2);
+    QCOMPARE(ReadBytes("List.txt"), list);
+    QCOMPARE(world.boxes.errors, QStringList());
+}
+
+// Missing when the editor loaded it, the questionnaire is there now: another station's. Asked
+// once, this question in place of the one about files not read in full.
+void TestEditorSave::aPairCreatedSinceLoadingCountsAsChanged()
+{
+    EditorWorld world;
+    world.showEditor();
+    QCOMPARE(world.boxes.errors.size(), 1);
+    PutSample();
+    const QByteArray list = ReadBytes("List.txt");
+    world.boxes.answers = {1};
+    Click("Button5");
+    QCOMPARE(world.boxes.questions, QStringList{ChangedQuestion});
+    QCOMPARE(ReadBytes("List.txt"), list);
+    world.boxes.answers = {0};
+    Click("Button5");
+    QCOMPARE(world.boxes.questions, QStringList({ChangedQuestion, ChangedQuestion}));
+    QCOMPARE(ReadBytes("List.txt"), CrLf({"0"}));
+    QCOMPARE(world.boxes.errors.size(), 1);
 }
 
 QTEST_MAIN(TestEditorSave)
