@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """The administrator edition's block editor from the menu: a question with two answers added by
 mouse and keyboard, confirmed, saved and the editor left; both files, byte for byte in the
-system's code page, and the main window show it."""
+system's code page, and the main window show it. Two administrator editions in one folder, as two
+stations on a clinic's share: each editor loads the questionnaire and adds a question; the
+second "Применить" asks before replacing what the first saved, and "Нет" keeps that whole."""
 
 import os
 import unittest
 
-from desktop import wait_until
+from desktop import Program, wait_until
 from symptra import (EDITOR_BUTTONS, EDITOR_CLIENT, EDITOR_QUESTION_MEMO, ENCODING, Session,
                      run_tests)
 
@@ -43,7 +45,66 @@ def with_condition_added(texts_file):
                          for number, line in enumerate(lines))
 
 
+def add_question(session, editor, lines):
+    """Adds a question with its answers in the editor by mouse and clipboard, and confirms it."""
+    desktop = session.desktop
+    geometry = desktop.wait_framed(editor)
+    band = geometry.height - EDITOR_CLIENT[1]
+
+    def click(place):
+        desktop.click(geometry.x + place[0], geometry.y + band + place[1])
+
+    click(EDITOR_BUTTONS["Добавить"])
+    wait_until(lambda: desktop.active_window() == editor, what="the editor to be active")
+    click(EDITOR_QUESTION_MEMO)
+    for number, line in enumerate(lines):
+        if number:
+            desktop.key("shift+Return")
+        desktop.paste(line)
+    click(EDITOR_BUTTONS["Подтвердить изменения"])
+    return click
+
+
 class EditorOnTheDesktop(unittest.TestCase):
+    def test_second_station_asks_before_replacing_the_first_stations_save(self):
+        with Session(admin=True) as session:
+            first = session.program
+            first_window = session.main_window()
+            first_editor, _ = session.open_editor(first_window)
+            # The second station: another administrator edition in the same folder.
+            second = Program(session.desktop, os.environ["SYMPTRA_ADMIN"], session.folder)
+            try:
+                session.program = second
+                second_window = session.main_window()
+                second_editor, _ = session.open_editor(second_window)
+                old_list = parse_list(session.file("List.txt"))
+                click = add_question(session, second_editor,
+                                     ["Вопрос второго компьютера", "Да", "Нет"])
+                click(EDITOR_BUTTONS["Применить"])
+                wait_until(lambda: len(parse_list(session.file("List.txt"))) == len(old_list) + 1,
+                           what="the second station's save")
+            finally:
+                # Its administrator has gone home.
+                second.close()
+                session.program = first
+            saved = {name: session.file_bytes(name) for name in ("List.txt", "textsFile.txt")}
+            entries = sorted(os.listdir(session.folder))
+
+            click = add_question(session, first_editor, ["Вопрос первого компьютера", "Да", "Нет"])
+            before = set(first.windows())
+            click(EDITOR_BUTTONS["Применить"])
+            question = session.new_window(before, "the question before replacing the save")
+            wait_until(lambda: session.desktop.active_window() == question,
+                       what="the question to be active")
+            session.save_screenshot("editor-admin-changed-elsewhere.png")
+            # "Нет" is the default button.
+            session.desktop.key("Return")
+            wait_until(lambda: question not in first.windows(), what="the question to close")
+            for name, content in saved.items():
+                self.assertEqual(session.file_bytes(name), content, name)
+            self.assertEqual(sorted(os.listdir(session.folder)), entries)
+            self.assertIn(first_editor, first.windows())
+
     def test_added_question_reaches_both_files_and_the_main_window(self):
         with Session(admin=True) as session:
             desktop = session.desktop
