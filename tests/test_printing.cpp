@@ -10,10 +10,14 @@
 #include "printsheet.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -187,6 +191,8 @@ private slots:
     void questionnaireFilesAreNeverReplaced_data();
     void questionnaireFilesAreNeverReplaced();
     void fileDialogComesBackAfterAQuestionnaireFile();
+    void printingIntoAFileRefusesTheQuestionnaire_data();
+    void printingIntoAFileRefusesTheQuestionnaire();
     void failuresAreReportedAndLeaveNoFile_data();
     void failuresAreReportedAndLeaveNoFile();
     void failedPrintIsReported();
@@ -566,6 +572,62 @@ void TestPrinting::fileDialogComesBackAfterAQuestionnaireFile()
     QCOMPARE(world_->boxes.errors.size(), 1);
     QVERIFY(world_->boxes.questions.isEmpty());
     QCOMPARE(FolderContent(), before);
+}
+
+void TestPrinting::printingIntoAFileRefusesTheQuestionnaire_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("List.txt") << "List.txt" << true;
+    QTest::newRow("another file") << "Рекомендации.pdf" << false;
+}
+
+// Qt's own print dialog prints into a file when told to; that file is refused as the PDF file of
+// "Сохранить в PDF…" is, before anything is printed.
+void TestPrinting::printingIntoAFileRefusesTheQuestionnaire()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    showResults({0, 0});
+    const QString path = TestFile(name);
+    const QMap<QString, QByteArray> before = FolderContent();
+    // The dialog told to print into the file; Qt's question whether to replace it answered yes.
+    auto* timer = new QTimer(Form1);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        if (!modal || !modal->isVisible() || !modal->inherits("QPrintDialog"))
+            return;
+        for (auto* printers : modal->findChildren<QComboBox*>()) {
+            const int pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+            if (pdf >= 0)
+                printers->setCurrentIndex(pdf);
+        }
+        if (auto* file = modal->findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(path);
+        timer->stop();
+        timer->deleteLater();
+        static_cast<QDialog*>(modal)->accept();
+    });
+    timer->start();
+    RunGuarded([] {
+        Form1->ReportPrinting(
+            printing::PrintWithDialog(Form1, QStringLiteral("Печать"), Form1->recommendations()));
+    });
+    if (refused) {
+        QCOMPARE(world_->boxes.errors,
+                 QStringList{QStringLiteral("Файл «%1» — файл опросника, его нельзя заменить. "
+                                            "Выберите другое имя.")
+                                 .arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(FolderContent(), before);
+    } else {
+        QCOMPARE(world_->boxes.errors, QStringList());
+        QVERIFY(PdfPages(path).join(QLatin1Char(' ')).contains(QStringLiteral("Рекомендации")));
+    }
 }
 
 void TestPrinting::failuresAreReportedAndLeaveNoFile_data()
