@@ -30,19 +30,14 @@ void TForm2::Button5Click(QObject*)
     // whole, and once the files changed, what the last loading left unread is no longer what
     // lies there: replacing the changed questionnaire covers it. Asked before anything is
     // cleaned, so that "Нет" leaves memory and the window exactly as they were.
-    bool replaceChanged = false;
     if (changedSinceLoading()) {
-        if (!AskYesNo(ChangedQuestion))
-            return;
-        replaceChanged = true;
-    } else if (!unreadFiles_.isEmpty() && !AskYesNo(PartlyReadQuestion(unreadFiles_))) {
-        // What the last loading could not read is not in memory: saving would lose it for good.
+        if (AskYesNo(ChangedQuestion))
+            saveBoth(std::nullopt);
         return;
     }
-    if (replaceChanged) {
-        saveBoth(std::nullopt);
+    // What the last loading could not read is not in memory: saving would lose it for good.
+    if (!unreadFiles_.isEmpty() && !AskYesNo(PartlyReadQuestion(unreadFiles_)))
         return;
-    }
     try {
         saveBoth(loaded_);
     } catch (const QuestionnaireChanged&) {
