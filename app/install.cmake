@@ -132,6 +132,9 @@ if(WIN32)
             VERBATIM)
         add_dependencies(msi symptra symptra-admin symptra-launcher symptra-admin-launcher
             symptra_windows_sample)
+        if(TARGET guide)
+            add_dependencies(msi guide)
+        endif()
         # For the test of upgrades, which links a newer installer of the same build (its
         # arguments joined by "|", -DVERSION, -DOUTPUT and -DWORK to be added before the last).
         list(JOIN msi_link "|" msi_link)
