@@ -3,6 +3,7 @@
 // the conditions it quotes for every text of the sample are the sample's own. A change to the
 // sample, to the matching or to the guide that makes them disagree fails here.
 
+#include "listedits.h"
 #include "questionnaire.h"
 #include "utf8.h"
 
@@ -231,6 +232,49 @@ TEST(GuideExamples, QuoteEveryTextOfTheSampleWithItsConditions)
         }
         EXPECT_EQ(quoted, actual);
     }
+}
+
+// The guide's pitfalls, on the sample as the guide tells them: what the editor does to the
+// conditions when a question is deleted or an answer's line is left empty.
+std::size_t AnswerCountOfAll(const questList& quests)
+{
+    std::size_t count = 0;
+    for (const quest& q : quests.questions)
+        count += q.answers.size();
+    return count;
+}
+
+TEST(GuidePitfalls, ATextWhoseOnlyConditionWasOnADeletedQuestionIsShownToEveryone)
+{
+    Sample sample = ReadSample();
+    // "Вопрос 8" (age) deleted: "Текст 4" asked for «Меньше 18 лет» and nothing else.
+    DeleteQuestion(sample.quests, sample.texts, 7);
+    const TArrInt& text4 = sample.texts.texts[3].answers;
+    EXPECT_EQ(text4, TArrInt(sample.quests.questions.size(), -1));
+}
+
+TEST(GuidePitfalls, AnAnswerLeftEmptyIsDroppedAtSavingAndTheConditionsFollowTheOthers)
+{
+    Sample sample = ReadSample();
+    const std::size_t answersBefore = AnswerCountOfAll(sample.quests);
+    // "Вопрос 3": «Да, с мокротой» left as an empty line, then "Применить".
+    sample.quests.questions[2].answers[0].clear();
+    DropBlankQuestions(sample.quests, sample.texts);
+    ASSERT_EQ(AnswerCountOfAll(sample.quests), answersBefore - 1);
+    const auto conditionOnQuestion3 = [&sample](int text) {
+        return DecodeCondition(sample.texts.texts[static_cast<std::size_t>(text - 1)].answers[2]);
+    };
+    const auto answerOfQuestion3 = [&sample](int answer) {
+        return ToUtf8(sample.quests.questions[2].answers.at(static_cast<std::size_t>(answer)));
+    };
+    // "Текст 12" still asks for «Да, сухой».
+    EXPECT_EQ(conditionOnQuestion3(12).mode, ConditionMode::And);
+    EXPECT_EQ(answerOfQuestion3(conditionOnQuestion3(12).answer), "Да, сухой");
+    // "Текст 11" asked for the answer dropped: no patient is shown it any more.
+    EXPECT_EQ(conditionOnQuestion3(11), (Condition{ConditionMode::And, NoAnswer}));
+    // "Текст 8" keeps its "Или" on question 1, and question 3 no longer matters to it.
+    EXPECT_EQ(conditionOnQuestion3(8).mode, ConditionMode::DontCare);
+    EXPECT_EQ(DecodeCondition(sample.texts.texts[7].answers[0]).mode, ConditionMode::Or);
 }
 
 } // namespace
