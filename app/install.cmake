@@ -11,6 +11,8 @@
 #   share/doc/symptra/fonts-*.copyright         the licences of the fonts compiled in
 #   share/doc/symptra/LICENSE, THIRD-PARTY-NOTICES.txt
 #                                               our licence and the notices of what we ship
+#   share/doc/symptra/guide.html                the guide for the clinic (../docs), opened by
+#   share/applications/symptra-guide.desktop    a menu entry of the administrator edition's
 #   /etc/symptra/symptra.conf                   the machine's questionnaire folder (for /usr;
 #                                               <prefix>/etc/symptra/ under any other prefix)
 # On Windows, one folder as Windows programs have it (an uninstaller there removes the folders
@@ -29,6 +31,8 @@
 #   doc/fonts-*.copyright                       the licences of the fonts compiled in
 #   LICENSE.txt, THIRD-PARTY-NOTICES.txt        our licence and the notices of what we ship,
 #   doc/                                        with the licence texts they refer to
+#   doc/guide.html                              the guide for the clinic (../docs); the
+#                                               installer's Start-menu entry "Руководство"
 # Two components: `admin`, the administrator edition with its launcher and menu entry, and
 # `main`, everything else. `cmake --build <build> --target package` (or cpack) turns them into
 # two Debian packages, symptra_<version>_<arch>.deb and symptra-admin_<version>_<arch>.deb (which
@@ -87,6 +91,12 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
 
+# The guide for the clinic, for every computer (a kiosk's IT person reads it too); its menu entry
+# comes with the administrator edition.
+if(SYMPTRA_GUIDE_HTML)
+    install(FILES "${SYMPTRA_GUIDE_HTML}" DESTINATION "${SYMPTRA_DOC_INSTALL_DIR}")
+endif()
+
 set(CPACK_PACKAGE_NAME symptra)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Symptra Team")
@@ -122,6 +132,9 @@ if(WIN32)
             VERBATIM)
         add_dependencies(msi symptra symptra-admin symptra-launcher symptra-admin-launcher
             symptra_windows_sample)
+        if(TARGET guide)
+            add_dependencies(msi guide)
+        endif()
         # For the test of upgrades, which links a newer installer of the same build (its
         # arguments joined by "|", -DVERSION, -DOUTPUT and -DWORK to be added before the last).
         list(JOIN msi_link "|" msi_link)
@@ -148,6 +161,28 @@ else()
         install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${SYMPTRA_PROGRAM}.desktop"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT ${component})
     endforeach()
+
+    # The guide's menu entry opens the page where the installation put it, which is known only
+    # at install time (cmake --install --prefix, or the package's /usr). The desktop entry
+    # format wants a quoted argument's ", `, $ and \ escaped, and every \ of the line doubled.
+    if(SYMPTRA_GUIDE_HTML)
+        install(CODE "set(symptra_guide_entry \"${CMAKE_CURRENT_LIST_DIR}/symptra-guide.desktop.in\")
+            set(symptra_guide_page \"${SYMPTRA_DOC_INSTALL_DIR}/guide.html\")
+            set(symptra_guide_made \"${CMAKE_CURRENT_BINARY_DIR}/guide-entry/symptra-guide.desktop\")"
+            COMPONENT admin)
+        install(CODE [[
+            set(page "${CMAKE_INSTALL_PREFIX}/${symptra_guide_page}")
+            foreach(special IN ITEMS "\\" "\"" "`" "$")
+                string(REPLACE "${special}" "\\${special}" page "${page}")
+            endforeach()
+            string(REPLACE "\\" "\\\\" page "${page}")
+            string(REPLACE "%" "%%" page "${page}")
+            set(SYMPTRA_GUIDE_EXEC "xdg-open \"${page}\"")
+            configure_file("${symptra_guide_entry}" "${symptra_guide_made}" @ONLY)
+            file(INSTALL "${symptra_guide_made}"
+                DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
+        ]] COMPONENT admin)
+    endif()
 
     # The machine's settings, where the launchers look for them: /etc for an installation under
     # /usr (the package), <prefix>/etc otherwise; worked out at install time, when the prefix is
@@ -179,6 +214,8 @@ else()
     set(CPACK_DEBIAN_MAIN_PACKAGE_NAME symptra)
     set(CPACK_DEBIAN_ADMIN_PACKAGE_NAME symptra-admin)
     set(CPACK_DEBIAN_ADMIN_PACKAGE_DEPENDS "symptra (= ${PROJECT_VERSION})")
+    # What the guide's menu entry opens the page with.
+    set(CPACK_DEBIAN_ADMIN_PACKAGE_RECOMMENDS xdg-utils)
     # What the launchers show their messages with (an unreachable questionnaire folder).
     set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "zenity | kdialog")
     set(CPACK_DEBIAN_MAIN_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")

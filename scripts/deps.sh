@@ -17,13 +17,14 @@ packages=(
     fonts-wine fonts-crosextra-carlito
     xvfb xauth
     dpkg-dev # dpkg-shlibdeps, for the .deb package's dependencies
+    python3 # the guide's HTML page (docs/markdown-html.py); the desktop scenarios
 )
 for option in "$@"; do
     case "$option" in
     --test) packages+=(binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev desktop-file-utils clang-format
         # The desktop scenarios: a window manager, real input, the window list, the clipboard and
         # screenshots.
-        python3 openbox xdotool xclip x11-utils x11-apps imagemagick
+        openbox xdotool xclip x11-utils x11-apps imagemagick
         # The screen reader's view: the accessibility bus, its Python client and a D-Bus session.
         at-spi2-core python3-pyatspi dbus
         # Printing: a CUPS scheduler with a PDF queue, and the PDF files read back.

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks what a desktop installation needs: both
 # programs and their launchers, the menu entries (validated when desktop-file-validate is there),
-# the icon at every size, the samples, the licences and the machine's settings; then runs the
-# real launchers, with the installed programs replaced by a stand-in that records where it was
-# started, and checks how they fill the user's data folder, and how they use, fill or refuse the
-# questionnaire folder the settings name (a folder only readable is tried as a user who is not
-# root). Exits 77 (skipped) after all other checks when desktop-file-validate is missing.
+# the icon at every size, the samples, the licences, the guide and its menu entry and the
+# machine's settings; then runs the real launchers, with the installed programs replaced by a
+# stand-in that records where it was started, and checks how they fill the user's data folder,
+# and how they use, fill or refuse the questionnaire folder the settings name (a folder only
+# readable is tried as a user who is not root). Exits 77 (skipped) after all other checks when
+# desktop-file-validate is missing.
 #
 #   test_install.sh <cmake> <build dir> <desktop-file-validate or empty> <samples dir> <icons dir>
 set -eu
@@ -58,6 +59,19 @@ notices="$prefix/share/doc/symptra/THIRD-PARTY-NOTICES.txt"
 for needed in "LGPL-3.0" "Debian source package qt6-base" "may replace" "Carlito" "Tahoma"; do
     grep -qF "$needed" "$notices" 2>/dev/null || fail "THIRD-PARTY-NOTICES.txt does not say '$needed'"
 done
+# The guide for the clinic, and the administrator's menu entry that opens it where it lies.
+grep -qF "Установка в клинике" "$prefix/share/doc/symptra/guide.html" 2>/dev/null ||
+    fail "share/doc/symptra/guide.html is not the guide"
+guide_entry="$prefix/share/applications/symptra-guide.desktop"
+if [ ! -f "$guide_entry" ]; then
+    fail "share/applications/symptra-guide.desktop missing"
+else
+    grep -qxF "Exec=xdg-open \"$prefix/share/doc/symptra/guide.html\"" "$guide_entry" ||
+        fail "symptra-guide.desktop does not open the installed guide: $(grep ^Exec= "$guide_entry")"
+    if [ -n "$validate" ]; then
+        "$validate" "$guide_entry" || fail "desktop-file-validate rejects symptra-guide.desktop"
+    fi
+fi
 settings="$prefix/etc/symptra/symptra.conf"
 [ -f "$settings" ] || fail "etc/symptra/symptra.conf missing"
 for size in 16 32 48 64 128 256; do

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the two Debian packages of the build (cpack) and checks them: what each holds, that
-# symptra-admin needs symptra of the same version, that the settings are a conffile; then
-# installs them into a scratch root (dpkg --root, so that the machine's own packages are not
-# touched), edits the questionnaire in the folder the settings name and in a user's folder,
+# symptra-admin needs symptra of the same version, that the settings are a conffile, that the
+# guide's menu entry opens the page symptra installs; then installs them into a scratch root
+# (dpkg --root, so that the machine's own packages are not touched), edits the questionnaire in the folder the settings name and in a user's folder,
 # upgrades to packages of a higher version, removes and purges them, and checks that every
 # questionnaire file stays byte for byte and the settings stay until the purge.
 # Needs root (dpkg installs as root, also into a scratch root); exits 77 (skipped) otherwise.
@@ -35,15 +35,20 @@ version=$(dpkg-deb -f "$user" Version)
 contents() { dpkg-deb -c "$1" | awk '{ print $6 }' | sed 's/^\.//'; }
 for file in /usr/bin/symptra /usr/bin/symptra-launcher /usr/share/applications/symptra.desktop \
     /etc/symptra/symptra.conf /usr/share/doc/symptra/LICENSE \
-    /usr/share/doc/symptra/THIRD-PARTY-NOTICES.txt /usr/share/symptra/samples/List.txt; do
+    /usr/share/doc/symptra/THIRD-PARTY-NOTICES.txt /usr/share/doc/symptra/guide.html \
+    /usr/share/symptra/samples/List.txt; do
     contents "$user" | grep -qx "$file" || fail "symptra lacks $file"
 done
 contents "$user" | grep -q admin && fail "symptra holds the administrator edition: $(contents "$user" | grep admin)"
 for file in /usr/bin/symptra-admin /usr/bin/symptra-admin-launcher \
-    /usr/share/applications/symptra-admin.desktop; do
+    /usr/share/applications/symptra-admin.desktop /usr/share/applications/symptra-guide.desktop; do
     contents "$admin" | grep -qx "$file" || fail "symptra-admin lacks $file"
 done
-[ "$(contents "$admin" | grep -c -v '/$')" -eq 3 ] || fail "symptra-admin holds more: $(contents "$admin")"
+[ "$(contents "$admin" | grep -c -v '/$')" -eq 4 ] || fail "symptra-admin holds more: $(contents "$admin")"
+# The guide's entry opens the page that symptra installs.
+dpkg-deb --fsys-tarfile "$admin" | tar -xOf - ./usr/share/applications/symptra-guide.desktop |
+    grep -qx 'Exec=xdg-open "/usr/share/doc/symptra/guide.html"' ||
+    fail "the guide's menu entry does not open /usr/share/doc/symptra/guide.html"
 dpkg-deb -f "$admin" Depends | grep -qF "symptra (= $version)" ||
     fail "symptra-admin does not need symptra $version: $(dpkg-deb -f "$admin" Depends)"
 dpkg-deb --info "$user" conffiles | grep -qx /etc/symptra/symptra.conf ||

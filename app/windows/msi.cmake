@@ -47,10 +47,11 @@ execute_process(COMMAND ${MSIBUILD} "${OUTPUT}" -i _ForceCodepage.idt
 foreach(text IN ITEMS
         "Shortcut.Name|SYMPTRA|Опросник «Симптра»"
         "Shortcut.Name|SYMADMIN|Опросник «Симптра» (администратор)"
+        "Shortcut.Name|SYMGUIDE|Руководство"
         "Feature.Title|USERFEATURE|Опросник «Симптра»"
         "Feature.Description|USERFEATUREDESCRIPTION|Опросник для пациентов и пункт «Опросник «Симптра»» в меню «Пуск»."
         "Feature.Title|ADMINFEATURE|Программа администратора"
-        "Feature.Description|ADMINFEATUREDESCRIPTION|Опросник с редактором вопросов, ответов и рекомендаций и пункт «Опросник «Симптра» (администратор)» в меню «Пуск». Не нужна на компьютерах пациентов."
+        "Feature.Description|ADMINFEATUREDESCRIPTION|Опросник с редактором вопросов, ответов и рекомендаций, пункты «Опросник «Симптра» (администратор)» и «Руководство» в меню «Пуск». Не нужна на компьютерах пациентов."
         "LaunchCondition.Description|DOWNGRADE|Уже установлена более новая версия программы «Опросник «Симптра»». Чтобы поставить эту версию, сначала удалите установленную.")
     string(REPLACE "|" ";" text "${text}")
     list(GET text 0 column)

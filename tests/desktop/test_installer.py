@@ -30,6 +30,9 @@ from symptra import EDITOR_BUTTONS, EDITOR_CLIENT, EDITOR_QUESTION_MEMO, SAMPLE_
 
 USER_ENTRY = "Опросник «Симптра».lnk"
 ADMIN_ENTRY = "Опросник «Симптра» (администратор).lnk"
+# The guide's entry, with the administrator edition; the page itself comes with the user edition.
+GUIDE_ENTRY = "Руководство.lnk"
+GUIDE_PAGE = "c:\\program files\\symptra\\doc\\guide.html"
 # The package's source of Qt's Russian translation (qt6-translations-l10n).
 DEBIAN_TRANSLATION = "/usr/share/qt6/translations/qtbase_ru.qm"
 SHARE = r"\\clinic\symptra"
@@ -190,7 +193,10 @@ class InstallerUnderWine(unittest.TestCase):
             menu = next((folder for folder in menu_folders(prefix) if os.path.isdir(folder)),
                         None)
             self.assertIsNotNone(menu, "no Start-menu folder of the program")
-            self.assertEqual(sorted(os.listdir(menu)), sorted([USER_ENTRY, ADMIN_ENTRY]))
+            self.assertEqual(sorted(os.listdir(menu)),
+                             sorted([USER_ENTRY, ADMIN_ENTRY, GUIDE_ENTRY]))
+            self.assertEqual(shortcut_target(os.path.join(menu, GUIDE_ENTRY)).lower(), GUIDE_PAGE)
+            self.assertIn(os.path.join("doc", "guide.html"), files_under(installed))
 
             # A file the user has already is theirs: kept, the missing ones seeded.
             data = user_folder(prefix)
@@ -261,6 +267,7 @@ class InstallerUnderWine(unittest.TestCase):
             menu = installed_menu(prefix)
             self.assertIsNotNone(menu, "no Start-menu folder of the program")
             self.assertEqual(os.listdir(menu), [USER_ENTRY])
+            self.assertIn(os.path.join("doc", "guide.html"), files)
             self.assertEqual(registry_value(prefix, SETTINGS_KEY, "QuestionnaireFolder"), SHARE)
 
             session, window = start_from_menu(desktop, menu, USER_ENTRY, share)
@@ -277,7 +284,8 @@ class InstallerUnderWine(unittest.TestCase):
             self.assertEqual(prefix.run("msiexec", "/i", package, "/qn",
                                         "ADDLOCAL=Administrator"), 0)
             self.assertIn("symptra-admin.exe", files_under(installed))
-            self.assertEqual(sorted(os.listdir(menu)), sorted([USER_ENTRY, ADMIN_ENTRY]))
+            self.assertEqual(sorted(os.listdir(menu)),
+                             sorted([USER_ENTRY, ADMIN_ENTRY, GUIDE_ENTRY]))
             self.assertEqual(registry_value(prefix, SETTINGS_KEY, "QuestionnaireFolder"), SHARE)
 
             session, window = start_from_menu(desktop, menu, ADMIN_ENTRY, share)
@@ -355,7 +363,7 @@ class InstallerUnderWine(unittest.TestCase):
                                  SHARE)
                 self.assertEqual(snapshot(share, own), before)
                 self.assertEqual(sorted(os.listdir(installed_menu(prefix))),
-                                 sorted([USER_ENTRY, ADMIN_ENTRY]))
+                                 sorted([USER_ENTRY, ADMIN_ENTRY, GUIDE_ENTRY]))
                 self.assertIn("symptra.exe", files_under(installed))
 
                 # A folder given again replaces the one stored.

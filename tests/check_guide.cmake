@@ -1,0 +1,196 @@
+# Checks that what the guide for the clinic (docs/guide.md) tells the IT person to type and to look
+# for is what the packages really take and show:
+# - every property of an msiexec command is one the installer uses, every feature of ADDLOCAL one
+#   it has, and the installer's file name carries the product's version;
+# - every setting of /etc/symptra/symptra.conf that the guide gives ("key=...") is a key of the
+#   installed settings file and one the launcher reads;
+# - the Debian packages' file names and the package names of apt carry the product's version and
+#   the names the packages are built with;
+# - the registry value names the guide gives are the ones the installer stores;
+# - the menu entries the guide names are the names of the Start-menu entries and the desktop
+#   entries;
+# - every command of the README's "Installing in a clinic" stands in the guide too, so that the
+#   two tell the same.
+#
+#   cmake -DSOURCE_DIR=<source> -DVERSION=<product version> -P check_guide.cmake
+
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/checkfaults.cmake)
+
+set(guide_file "${SOURCE_DIR}/docs/guide.md")
+set(wxs_file "${SOURCE_DIR}/app/windows/symptra.wxs.in")
+set(msi_file "${SOURCE_DIR}/app/windows/msi.cmake")
+set(settings_file "${SOURCE_DIR}/app/symptra.conf")
+set(launcher_file "${SOURCE_DIR}/app/launcher.sh.in")
+set(install_file "${SOURCE_DIR}/app/install.cmake")
+
+# The lines of a file as a CMake list: semicolons and brackets swapped for control characters that
+# the files never hold, so that they do not act as list syntax.
+string(ASCII 30 semicolon_mark)
+string(ASCII 28 open_mark)
+string(ASCII 29 close_mark)
+function(read_lines path out_var)
+    file(READ "${path}" content)
+    string(REPLACE "\r" "" content "${content}")
+    string(REPLACE ";" "${semicolon_mark}" content "${content}")
+    string(REPLACE "[" "${open_mark}" content "${content}")
+    string(REPLACE "]" "${close_mark}" content "${content}")
+    string(REPLACE "\n" ";" lines "${content}")
+    set(${out_var} "${lines}" PARENT_SCOPE)
+endfunction()
+# The line as it reads, its backslashes doubled for fail(), a macro that reads them as escapes.
+function(readable line out_var)
+    string(REPLACE "\\" "\\\\" line "${line}")
+    string(REPLACE "${semicolon_mark}" ";" line "${line}")
+    string(REPLACE "${open_mark}" "[" line "${line}")
+    string(REPLACE "${close_mark}" "]" line "${line}")
+    set(${out_var} "${line}" PARENT_SCOPE)
+endfunction()
+
+read_lines("${guide_file}" guide_lines)
+file(READ "${guide_file}" guide)
+file(READ "${wxs_file}" wxs)
+file(READ "${msi_file}" msi)
+file(READ "${settings_file}" settings)
+file(READ "${launcher_file}" launcher)
+file(READ "${install_file}" install)
+
+# The properties that Windows Installer itself takes on the command line.
+set(installer_properties ADDLOCAL REMOVE)
+string(REGEX MATCHALL "<Feature Id=\"[^\"]+\"" features "${wxs}")
+list(TRANSFORM features REPLACE "<Feature Id=\"([^\"]+)\"" "\\1")
+string(REGEX MATCH "CPACK_DEBIAN_MAIN_PACKAGE_NAME ([a-z-]+)" _ "${install}")
+set(main_package "${CMAKE_MATCH_1}")
+string(REGEX MATCH "CPACK_DEBIAN_ADMIN_PACKAGE_NAME ([a-z-]+)" _ "${install}")
+set(admin_package "${CMAKE_MATCH_1}")
+if(NOT main_package OR NOT admin_package)
+    fail("install.cmake names no Debian packages")
+endif()
+
+set(msi_commands 0)
+set(settings_given 0)
+foreach(line IN LISTS guide_lines)
+    readable("${line}" shown)
+    # Windows: msiexec and its installer.
+    if(line MATCHES "msiexec ")
+        math(EXPR msi_commands "${msi_commands} + 1")
+        string(REGEX MATCHALL "[A-Z]+=[^ `]*" properties "${line}")
+        foreach(property IN LISTS properties)
+            string(REGEX REPLACE "=.*" "" name "${property}")
+            string(REGEX REPLACE "^[^=]*=" "" value "${property}")
+            if(name IN_LIST installer_properties)
+                if(name STREQUAL "ADDLOCAL")
+                    string(REPLACE "," ";" named_features "${value}")
+                    foreach(feature IN LISTS named_features)
+                        if(NOT feature IN_LIST features)
+                            fail("the guide installs a feature the installer has not: ${feature} (features: ${features})\n  ${shown}")
+                        endif()
+                    endforeach()
+                endif()
+            elseif(NOT wxs MATCHES "[^A-Z]${name}[^A-Z]")
+                fail("the guide gives msiexec a property the installer does not use: ${name}\n  ${shown}")
+            endif()
+        endforeach()
+    endif()
+    string(REGEX MATCHALL "symptra[-a-z0-9.]*\\.msi" installers "${line}")
+    foreach(installer IN LISTS installers)
+        if(NOT installer STREQUAL "symptra-${VERSION}-x64.msi")
+            fail("the guide names the installer ${installer}, the build makes symptra-${VERSION}-x64.msi")
+        endif()
+    endforeach()
+
+    # Linux: the packages and the settings.
+    string(REGEX MATCHALL "[a-z-]+_[^ _`]+_[a-z0-9]+\\.deb" debs "${line}")
+    foreach(deb IN LISTS debs)
+        if(NOT deb STREQUAL "${main_package}_${VERSION}_amd64.deb" AND
+                NOT deb STREQUAL "${admin_package}_${VERSION}_amd64.deb")
+            fail("the guide names the package file ${deb}, the build makes ${main_package}_${VERSION}_amd64.deb and ${admin_package}_${VERSION}_amd64.deb")
+        endif()
+    endforeach()
+    if(line MATCHES "apt (remove|purge) ([a-z -]+)")
+        string(REPLACE " " ";" packages "${CMAKE_MATCH_2}")
+        foreach(package IN LISTS packages)
+            if(package AND NOT package STREQUAL main_package AND NOT package STREQUAL admin_package)
+                fail("the guide removes a package that is not built: ${package}\n  ${shown}")
+            endif()
+        endforeach()
+    endif()
+    if(line MATCHES "^([a-z_]+)=")
+        set(key "${CMAKE_MATCH_1}")
+        math(EXPR settings_given "${settings_given} + 1")
+        # The installed file holds the key, or shows it in a comment ("#   key=...").
+        if(NOT settings MATCHES "(^|\n)(#[ ]*)?${key}=")
+            fail("the guide gives the setting ${key}=, which symptra.conf does not hold\n  ${shown}")
+        endif()
+        if(NOT launcher MATCHES "[^a-z_]${key}[^a-z_]")
+            fail("the guide gives the setting ${key}=, which the launcher does not read\n  ${shown}")
+        endif()
+    endif()
+
+    # The registry value names, written as `QuestionnaireFolder`.
+    string(REGEX MATCHALL "`[A-Z][a-z]+[A-Z][A-Za-z]*`" values "${line}")
+    foreach(value IN LISTS values)
+        string(REPLACE "`" "" value "${value}")
+        if(NOT wxs MATCHES "Name=\"${value}\"")
+            fail("the guide names a registry value the installer does not store: ${value}")
+        endif()
+    endforeach()
+endforeach()
+if(msi_commands LESS 3 OR settings_given LESS 2)
+    fail("the guide gives ${msi_commands} msiexec commands and ${settings_given} settings: its installation part is gone")
+endif()
+
+# The menu entries, under the names they carry.
+string(REGEX MATCHALL "\"Shortcut\\.Name\\|[A-Z]+\\|[^\"]+\"" shortcuts "${msi}")
+list(LENGTH shortcuts shortcut_count)
+if(shortcut_count LESS 3)
+    fail("msi.cmake names ${shortcut_count} Start-menu entries, fewer than the guide does")
+endif()
+foreach(shortcut IN LISTS shortcuts)
+    string(REGEX REPLACE "^\"Shortcut\\.Name\\|[A-Z]+\\|(.*)\"$" "\\1" name "${shortcut}")
+    string(FIND "${guide}" "«${name}»" at)
+    if(at LESS 0)
+        fail("the guide does not name the Start-menu entry «${name}»")
+    endif()
+endforeach()
+file(GLOB entries "${SOURCE_DIR}/app/*.desktop.in")
+foreach(entry IN LISTS entries)
+    file(STRINGS "${entry}" name REGEX "^Name=" ENCODING UTF-8)
+    string(REGEX REPLACE "^Name=" "" name "${name}")
+    string(FIND "${guide}" "«${name}»" at)
+    if(at LESS 0)
+        get_filename_component(entry "${entry}" NAME)
+        fail("the guide does not name the menu entry «${name}» (${entry})")
+    endif()
+endforeach()
+
+# The README's commands for a clinic, each also in the guide.
+read_lines("${SOURCE_DIR}/README.md" readme_lines)
+set(in_section FALSE)
+set(readme_commands 0)
+foreach(line IN LISTS readme_lines)
+    if(line MATCHES "^## ")
+        if(line STREQUAL "## Installing in a clinic")
+            set(in_section TRUE)
+        else()
+            set(in_section FALSE)
+        endif()
+    elseif(in_section AND line MATCHES "^    [^ ]")
+        string(STRIP "${line}" command)
+        string(REPLACE "${semicolon_mark}" ";" command "${command}")
+        string(REPLACE "${open_mark}" "[" command "${command}")
+        string(REPLACE "${close_mark}" "]" command "${command}")
+        math(EXPR readme_commands "${readme_commands} + 1")
+        string(FIND "${guide}" "${command}" at)
+        if(at LESS 0)
+            readable("${line}" shown)
+            fail("README's \"Installing in a clinic\" gives a command the guide does not:\n${shown}")
+        endif()
+    endif()
+endforeach()
+if(readme_commands EQUAL 0)
+    fail("README has no commands under \"Installing in a clinic\"")
+endif()
+
+finish_checks("fault(s) between the guide and the packages"
+    "the guide's commands, settings and entries are the packages' own")
