@@ -3,6 +3,7 @@
 #include "holdwait.h"
 #include "interruptedsave.h"
 #include "ioerror.h"
+#include "textreader.h"
 
 #include <algorithm>
 #include <optional>
@@ -143,6 +144,25 @@ std::filesystem::path markerIn(const std::filesystem::path& folder)
     return folder / pathOfName(MarkerName);
 }
 
+// Whether the folder's listing names a file (a marker). Asked of the server itself: a FUSE folder may
+// answer a name it looked up a moment ago from what it found then.
+bool listed(const std::filesystem::path& folder, std::string_view name)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (std::filesystem::directory_iterator end; !error && entries != end;
+         entries.increment(error)) {
+        if (nameOf(entries->path()) == name)
+            return true;
+    }
+    return false;
+}
+
+bool markerListed(const std::filesystem::path& folder)
+{
+    return listed(folder, MarkerName);
+}
+
 // What tells, where other computers do not see the locks of a save (savesystem.h), that a
 // marker's or a temporary file's writer is gone: its age on the file server's clock, against a
 // file made now in the same folder. The server's clock is read once, when first needed; where
@@ -153,6 +173,7 @@ public:
         : folder_(folder), locksSeen_(savesystem::LocksSeenByOtherHosts(folder))
     {
     }
+    bool locksSeen() const { return locksSeen_; }
     // Whether a file whose writer no longer holds it here is also old enough to be left.
     bool leftLongAgo(const savesystem::Handle& file)
     {
@@ -203,6 +224,25 @@ std::optional<Marker> markerOf(const std::filesystem::path& folder)
     return Marker{std::move(file), std::move(*renames)};
 }
 
+// Where other computers do not see the locks: what lies under the marker's name but cannot be
+// read as a marker of ours. A saver creates its marker under that name and writes it there, so
+// this is a marker still being written (or one this computer still sees as missing): saves and
+// readings wait for it. One that is old on the server's clock was left by a saver that died
+// while writing it, before any rename, and is removed.
+FolderState foreignMarker(const std::filesystem::path& folder, ServerClock& clock)
+{
+    const std::filesystem::path name = markerIn(folder);
+    if (!markerListed(folder))
+        return FolderState::Clear;
+    savesystem::Handle file = savesystem::OpenRegular(name);
+    if (!file)
+        return FolderState::Unfinished;
+    if (!savesystem::WriterGone(file) || !clock.leftLongAgo(file))
+        return FolderState::Unfinished;
+    file.reset();
+    return RemoveWaitingOutHolds(name) ? FolderState::Clear : FolderState::Unfinished;
+}
+
 // Does the renames of the marker in folder if its saver is gone and it is one of ours, then
 // removes it. Whatever another program keeps in the way past the wait stays for later; the
 // temporary files of a save still to finish go into needed.
@@ -211,7 +251,7 @@ FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairS
 {
     std::optional<Marker> marker = markerOf(folder);
     if (!marker)
-        return FolderState::Clear;
+        return clock.locksSeen() ? FolderState::Clear : foreignMarker(folder, clock);
     const bool unfinished = marker->unfinished();
     const auto stays = [&] {
         if (!unfinished)
@@ -394,6 +434,34 @@ void FinishInterruptedSaveOf(const std::filesystem::path& file)
         throw IoError(IoError::SharingViolation);
 }
 
+void RefuseReadingWhileSaving(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = FolderOf(SavedFileOf(file));
+    if (savesystem::LocksSeenByOtherHosts(folder) || !markerListed(folder))
+        return;
+    // A marker with nothing left to rename lets the reading go on; any other is a save at work.
+    const std::optional<Marker> marker = markerOf(folder);
+    if (!marker || marker->unfinished())
+        throw IoError(IoError::SharingViolation);
+}
+
+std::unique_ptr<TextReader> OpenForLoading(const std::filesystem::path& file)
+{
+    try {
+        return std::make_unique<TextReader>(file);
+    } catch (const IoError& error) {
+        if (error.code() == IoError::FileNotFound) {
+            RefuseReadingWhileSaving(file);
+            // Listed by the server all the same: this computer's view of the folder is a moment
+            // behind a replacement made from another one.
+            const std::filesystem::path folder = FolderOf(SavedFileOf(file));
+            if (!savesystem::LocksSeenByOtherHosts(folder) && listed(folder, nameOf(file)))
+                throw IoError(IoError::SharingViolation);
+        }
+        throw;
+    }
+}
+
 SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& renames)
     : marker_(folder / pathOfName(MarkerName))
 {
@@ -401,6 +469,24 @@ SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& re
     for (const auto& [from, to] : renames) {
         bytes.append(nameOf(from)).push_back('\0');
         bytes.append(nameOf(to)).push_back('\0');
+    }
+    if (!savesystem::LocksSeenByOtherHosts(folder)) {
+        // A share's client may put a file in place by removing what holds the name first, so
+        // only creating the name exclusively keeps two computers' saves apart: the marker is
+        // written where it lies, and what reads it half-written waits (foreignMarker).
+        savesystem::Handle created = savesystem::CreateNew(marker_);
+        if (!created)
+            return;
+        try {
+            savesystem::WriteAll(created, bytes);
+            savesystem::Flush(created);
+        } catch (...) {
+            created.reset();
+            RemoveWaitingOutHolds(marker_);
+            throw;
+        }
+        file_ = std::move(created);
+        return;
     }
     // Written whole under a name of its own, then put in place: a finisher never sees half a
     // marker. Its handle goes with it and tells finishers that this saver is at work.

@@ -265,8 +265,13 @@ void FlushFolder(const std::filesystem::path& folder) noexcept
 
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0)
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        // Over a file, a rename says EEXIST only on a share whose server refuses to replace a
+        // file that another computer holds open: the brief hold a reading is.
+        if (errno == EEXIST)
+            throw IoError(IoError::SharingViolation);
         throw IoError::fromErrno(errno);
+    }
 }
 
 void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held)

@@ -83,7 +83,7 @@ int GenerationIn(const std::u16string& text, std::u16string_view stem)
     return g;
 }
 
-// A reading of both files as the editor loads them.
+// A reading of both files as one questionnaire.
 struct Reading {
     int code = 0;        // the IoError's, 0 when read
     int generation = -1; // the pair's when whole
@@ -96,11 +96,9 @@ Reading ReadPair(const fs::path& folder)
     Reading reading;
     try {
         const QuestionnaireFolder files(folder);
-        files.finishInterruptedSave();
         questList quests;
         textList texts;
-        ReadQuestList(quests, files.listFile());
-        ReadTextList(texts, quests.n, files.textsFile());
+        ReadQuestionnaire(quests, texts, files.listFile(), files.textsFile());
         const int list =
             quests.questions.empty() ? -2 : GenerationIn(quests.questions[0].text, u"Вопрос ");
         const int textsFile =
@@ -144,7 +142,14 @@ int ReadLoop(const ScenarioArgs& args)
             ++refused;
         else if (reading.code != 0) {
             ++other;
-            std::cerr << "reading: I/O error " << reading.code << "\n";
+            std::cerr << "reading: I/O error " << reading.code << "; now List.txt "
+                      << ReadBytes(folder / "List.txt").size() << " bytes, textsFile.txt "
+                      << ReadBytes(folder / "textsFile.txt").size() << " bytes; "
+                      << ReadBytes(folder / "List.txt").substr(0, 12) << "|"
+                      << ReadBytes(folder / "textsFile.txt").substr(0, 12) << "; in the folder:";
+            for (const auto& name : FolderEntries(folder))
+                std::cerr << " " << name;
+            std::cerr << "\n";
         } else if (reading.mixed)
             ++mixed;
         else
