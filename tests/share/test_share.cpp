@@ -325,6 +325,12 @@ TEST_F(Share, SaveKilledAtEachStepIsFinishedOrUndoneByTheOtherStation)
         EXPECT_TRUE(RunChild("save-stopped-at",
                              {Utf8(stationA), std::to_string(killed), std::to_string(step), "kill"})
                         .killed);
+        // At once: a marker still young is a save at work for all station B can tell.
+        const Reading atOnce = ReadPair(stationB);
+        if (step == 1 || step == 2)
+            EXPECT_EQ(atOnce.code, IoError::SharingViolation) << "step " << step;
+        else
+            EXPECT_EQ(atOnce.generation, step == 0 ? before : killed) << "step " << step;
         const Reading reading =
             WholeReading(stationB, QuickAbandon.abandonedAfter + std::chrono::seconds(10));
         ASSERT_EQ(reading.code, 0) << "step " << step;
@@ -365,6 +371,53 @@ TEST_F(Share, LiveSaveIsLeftToItsSaver)
             << afterwards.list << ", textsFile.txt " << afterwards.textsFile;
         EXPECT_EQ(Leftovers(onServer), std::set<std::string>{}) << "step " << step;
     }
+}
+
+// Stops or starts the share's server (smbshare.py).
+void Server(const std::string& command)
+{
+    const char* control = std::getenv("SYMPTRA_SAMBA_CONTROL");
+    ASSERT_TRUE(control);
+    ASSERT_EQ(std::system((std::string(control) + " " + command).c_str()), 0) << command;
+}
+
+// The server stopped while station A saves and station B reads: each is told an I/O error
+// within half a minute, and once the server is back, station B finds one generation whole and,
+// after the save's files are old enough to count as left, nothing else in the folder.
+TEST_F(Share, ServerStoppedInASaveAndAReading)
+{
+    const ShorterHoldWait quickAbandon(QuickAbandon);
+    SaveGeneration(stationB, 1);
+    OtherProcess saver("save-stopped-at", {Utf8(stationA), "2", "2", "hold"});
+    ASSERT_TRUE(saver.holding()) << saver.said();
+    Server("stop");
+
+    auto began = std::chrono::steady_clock::now();
+    const Outcome saved = saver.finish();
+    const auto saveFailedAfter = std::chrono::steady_clock::now() - began;
+    EXPECT_FALSE(saved.killed);
+    EXPECT_NE(saved.exitCode, 0);
+    EXPECT_LT(saveFailedAfter, 30s);
+
+    began = std::chrono::steady_clock::now();
+    const Reading reading = ReadPair(stationB);
+    const auto readingFailedAfter = std::chrono::steady_clock::now() - began;
+    EXPECT_NE(reading.code, 0);
+    EXPECT_LT(readingFailedAfter, 30s);
+    std::cout << "server stopped: the save failed with I/O error " << saved.exitCode << " after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(saveFailedAfter).count()
+              << " ms, a reading with I/O error " << reading.code << " after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(readingFailedAfter).count()
+              << " ms\n";
+
+    Server("start");
+    const Reading whole = WholeReading(stationB, QuickAbandon.abandonedAfter + 30s);
+    EXPECT_EQ(whole.code, 0);
+    EXPECT_TRUE(whole.generation == 1 || whole.generation == 2) << whole.generation;
+    std::this_thread::sleep_for(QuickAbandon.abandonedAfter + 1s);
+    ASSERT_NO_THROW(SaveGeneration(stationB, 3));
+    EXPECT_EQ(ReadPair(stationA).generation, 3);
+    EXPECT_EQ(Leftovers(onServer), std::set<std::string>{});
 }
 
 } // namespace
