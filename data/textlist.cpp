@@ -43,20 +43,21 @@ void ReadQuestionnaire(questList& quests, textList& texts, const std::filesystem
     FinishInterruptedSaveOf(listFile);
     FinishInterruptedSaveOf(textsFile);
     const std::unique_ptr<TextReader> listIn = OpenForLoading(listFile);
+    const std::unique_ptr<TextReader> textsIn = OpenForLoading(textsFile);
+    // Both read and still open: a save that had put one file in place and not yet the other
+    // shows here, before a text's codes are counted by another save's questions.
+    RefuseReadingWhileSaving(listFile);
+    RefuseReadingWhileSaving(textsFile);
     const std::uint8_t questionCount = ReadCount(*listIn);
     ChangeEntries(quests, [questionCount](std::vector<quest>& questions) {
         questions.resize(questionCount);
     });
     for (quest& q : quests.questions)
         ReadQuest(*listIn, q);
-    const std::unique_ptr<TextReader> textsIn = OpenForLoading(textsFile);
     const std::uint8_t textCount = ReadCount(*textsIn);
     ChangeEntries(texts, [textCount](std::vector<tex>& list) { list.resize(textCount); });
     for (tex& t : texts.texts)
         ReadTex(*textsIn, t, quests.n);
-    // Both still open: a save that had put one file in place and not yet the other shows here.
-    RefuseReadingWhileSaving(listFile);
-    RefuseReadingWhileSaving(textsFile);
 }
 
 void WriteTextList(const textList& list, TextWriter& out)

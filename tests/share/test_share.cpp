@@ -142,14 +142,7 @@ int ReadLoop(const ScenarioArgs& args)
             ++refused;
         else if (reading.code != 0) {
             ++other;
-            std::cerr << "reading: I/O error " << reading.code << "; now List.txt "
-                      << ReadBytes(folder / "List.txt").size() << " bytes, textsFile.txt "
-                      << ReadBytes(folder / "textsFile.txt").size() << " bytes; "
-                      << ReadBytes(folder / "List.txt").substr(0, 12) << "|"
-                      << ReadBytes(folder / "textsFile.txt").substr(0, 12) << "; in the folder:";
-            for (const auto& name : FolderEntries(folder))
-                std::cerr << " " << name;
-            std::cerr << "\n";
+            std::cerr << "reading: I/O error " << reading.code << "\n";
         } else if (reading.mixed)
             ++mixed;
         else
