@@ -144,8 +144,8 @@ std::filesystem::path markerIn(const std::filesystem::path& folder)
     return folder / pathOfName(MarkerName);
 }
 
-// Whether the folder's listing names a file (a marker). Asked of the server itself: a FUSE folder may
-// answer a name it looked up a moment ago from what it found then.
+// Whether the folder's listing names a file (a marker). Asked of the server itself: a FUSE
+// folder may answer a name it looked up a moment ago from what it found then.
 bool listed(const std::filesystem::path& folder, std::string_view name)
 {
     std::error_code error;
