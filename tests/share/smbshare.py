@@ -68,6 +68,21 @@ def wait_until(what, check, seconds):
         time.sleep(0.05)
 
 
+def end_with_harness():
+    """In a child before it runs: ends it when the harness ends, also when the harness is killed
+    (as CTest kills a test that overran its time) and its cleanup cannot run."""
+    import ctypes
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+
+def started_apart():
+    """In a child of the harness that runs apart from it, with everything it starts."""
+    end_with_harness()
+    os.setsid()
+
+
 def stop_group(process, seconds=5):
     """Stops a process started in a session of its own, and everything it started there."""
     if process is None or process.poll() is not None:
@@ -141,7 +156,7 @@ class Samba:
         self.process = subprocess.Popen(
             [SMBD, "--foreground", "--no-process-group", "-s", self.config, "-d", "1"],
             stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-            start_new_session=True)
+            preexec_fn=started_apart)
         try:
             wait_until("smbd to listen", lambda: self.process.poll() is not None or self.listening(), 20)
         except RuntimeError:
@@ -177,7 +192,7 @@ class Station:
         self.bus = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--print-address=1", "--nopidfile"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
-            env=self.env, start_new_session=True)
+            env=self.env, preexec_fn=started_apart)
         address = self.bus.stdout.readline().decode().strip()
         if not address:
             raise RuntimeError("dbus-daemon gave no address")
@@ -187,13 +202,13 @@ class Station:
         # otherwise have the bus start a second one, and wait for it until a timeout.
         self.gvfsd = subprocess.Popen([GVFSD, "--no-fuse"], env=self.env, stdout=log,
                                       stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                      start_new_session=True)
+                                      preexec_fn=started_apart)
         wait_until("gvfsd on the bus", self.gvfsd_named, 20)
         mountpoint = os.path.join(self.runtime, "gvfs")
         os.makedirs(mountpoint)
         self.fuse = subprocess.Popen([GVFSD_FUSE, mountpoint, "-f"], env=self.env, stdout=log,
                                      stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                     start_new_session=True)
+                                     preexec_fn=started_apart)
         wait_until("gvfsd-fuse", lambda: os.path.ismount(mountpoint), 20)
         mounted = subprocess.run(["gio", "mount", "-a", url], env=self.env, stdin=subprocess.DEVNULL,
                                  capture_output=True, text=True, timeout=60)
@@ -285,7 +300,7 @@ def main():
         env["SYMPTRA_SAMBA_CONTROL"] = f"{sys.executable} {os.path.abspath(__file__)} --control {root}"
         print(f"share {url} served from {samba.share}; stations: "
               + ", ".join(s.folder for s in stations), flush=True)
-        child = subprocess.Popen(args.command, env=env)
+        child = subprocess.Popen(args.command, env=env, preexec_fn=end_with_harness)
         while True:
             try:
                 return child.wait()
