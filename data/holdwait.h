@@ -15,6 +15,11 @@ struct HoldWaitTimes {
     std::chrono::milliseconds firstPause;
     std::chrono::milliseconds longestPause; // the pauses double up to this
     std::chrono::milliseconds limit;        // no attempt starts later than this after the first
+    // Where other computers do not see a save's locks (savemarker.h): how old, on the file
+    // server's clock, a save's marker or temporary file must be before another computer takes
+    // its saver for gone. A saver itself does no step of its renames later than half of it after
+    // it began.
+    std::chrono::seconds abandonedAfter{60};
 };
 
 inline constexpr HoldWaitTimes BriefHoldWait{

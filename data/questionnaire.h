@@ -83,6 +83,13 @@ TArrString SplitString(const std::u16string& s, char16_t separator);
 void ReadQuestList(questList& list, const std::filesystem::path& file = "List.txt");
 void ReadTextList(textList& list, int questionCount,
                   const std::filesystem::path& file = "textsFile.txt");
+// Both files read as one questionnaire, textsFile.txt with as many codes per text as List.txt
+// has questions. List.txt stays open until textsFile.txt has been read, and a file that another
+// copy of the program holds open is not replaced meanwhile (a server refuses it on a share), so
+// the two come from one save, or the reading is refused with 32.
+void ReadQuestionnaire(questList& quests, textList& texts,
+                       const std::filesystem::path& listFile = "List.txt",
+                       const std::filesystem::path& textsFile = "textsFile.txt");
 
 // The steps of the readers, for windows that build their content while they read.
 // ReadCount reads a count line (its low 8 bits). ReadQuest reads a question's two lines.

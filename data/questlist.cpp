@@ -26,11 +26,12 @@ void ReadQuest(TextReader& in, quest& q)
 void ReadQuestList(questList& list, const std::filesystem::path& file)
 {
     FinishInterruptedSaveOf(file);
-    TextReader in(file);
-    const std::uint8_t count = ReadCount(in);
+    const std::unique_ptr<TextReader> in = OpenForLoading(file);
+    const std::uint8_t count = ReadCount(*in);
     ChangeEntries(list, [count](std::vector<quest>& questions) { questions.resize(count); });
     for (quest& q : list.questions)
-        ReadQuest(in, q);
+        ReadQuest(*in, q);
+    RefuseReadingWhileSaving(file);
 }
 
 void WriteQuestList(const questList& list, TextWriter& out)

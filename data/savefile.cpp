@@ -4,6 +4,7 @@
 #include "ioerror.h"
 #include "savemarker.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -39,6 +40,7 @@ SaveFile::SaveFile(const std::filesystem::path& target, const SaveFile* sameSave
     : target_(target), destination_(SavedFileOf(target)), folder_(FolderOf(destination_))
 {
     savesystem::CheckFolderForSaving(folder_);
+    locksSeenElsewhere_ = savesystem::LocksSeenByOtherHosts(folder_);
     // One lock per folder from the first temporary file to the last rename, also over files
     // that do not exist yet: two saves never mix their files.
     const auto id = savesystem::IdOfEntry(folder_);
@@ -129,6 +131,15 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps
     // a marker: no marker could name them by bare names beside both.
     const bool marked =
         first.folderLock_ && first.folderLock_ == second.folderLock_ && MarkerCanName(renames);
+    // Where other computers do not see the folder's lock, the marker is what keeps two saves
+    // apart and lets another computer finish this one: no marker, no renames. And no rename
+    // after this save's time is up, as another computer may then be doing them.
+    const bool lockFree = !first.locksSeenElsewhere_ || !second.locksSeenElsewhere_;
+    const auto began = std::min(first.began_, second.began_);
+    const auto inTime = [lockFree, began] {
+        return !lockFree ||
+               std::chrono::steady_clock::now() - began < CurrentHoldWait().abandonedAfter / 2;
+    };
     std::optional<SaveMarker> marker;
     try {
         first.finishTemporary();
@@ -136,7 +147,12 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps
         step(PairStep::BothWritten);
         if (marked)
             marker.emplace(first.folder_, renames);
+        // Another computer's save holds the marker's name, or none could be placed.
+        if (lockFree && (!marker || !marker->placed()))
+            throw IoError(IoError::SharingViolation);
         step(PairStep::MarkerPlaced);
+        if (!inTime())
+            throw IoError(IoError::SharingViolation);
         ReplaceWaitingOutHolds(first.temporary_, first.destination_, first.held_);
     } catch (...) {
         if (marker)
@@ -151,6 +167,8 @@ void SaveFile::commitTogether(SaveFile& first, SaveFile& second, const PairSteps
     // place, so that whoever next reads or saves here finishes the pair if this rename fails.
     const std::filesystem::path secondTemporary = std::move(second.temporary_);
     second.temporary_.clear();
+    if (!inTime())
+        throw IoError(IoError::SharingViolation);
     ReplaceWaitingOutHolds(secondTemporary, second.destination_, second.held_);
     step(PairStep::SecondRenamed);
 

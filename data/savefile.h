@@ -12,6 +12,7 @@
 #include "savesystem.h"
 #include "textwriter.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -57,4 +58,8 @@ private:
     std::optional<savesystem::FileId> folderId_;
     savesystem::Handle held_; // the file being replaced, if it exists
     savesystem::Handle temporaryFile_;
+    // Where other computers do not see this save's locks, it does no rename later than half the
+    // age at which they take its marker for left (holdwait.h), counted from here.
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+    bool locksSeenElsewhere_ = true;
 };

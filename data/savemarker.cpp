@@ -3,6 +3,7 @@
 #include "holdwait.h"
 #include "interruptedsave.h"
 #include "ioerror.h"
+#include "textreader.h"
 
 #include <algorithm>
 #include <optional>
@@ -143,6 +144,68 @@ std::filesystem::path markerIn(const std::filesystem::path& folder)
     return folder / pathOfName(MarkerName);
 }
 
+// Whether the folder's listing names a file (a marker). Asked of the server itself: a FUSE
+// folder may answer a name it looked up a moment ago from what it found then.
+bool listed(const std::filesystem::path& folder, std::string_view name)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (std::filesystem::directory_iterator end; !error && entries != end;
+         entries.increment(error)) {
+        if (nameOf(entries->path()) == name)
+            return true;
+    }
+    return false;
+}
+
+bool markerListed(const std::filesystem::path& folder)
+{
+    return listed(folder, MarkerName);
+}
+
+// What tells, where other computers do not see the locks of a save (savesystem.h), that a
+// marker's or a temporary file's writer is gone: its age on the file server's clock, against a
+// file made now in the same folder. The server's clock is read once, when first needed; where
+// no file can be made there, the age is unknown and nothing counts as left.
+class ServerClock {
+public:
+    explicit ServerClock(const std::filesystem::path& folder)
+        : folder_(folder), locksSeen_(savesystem::LocksSeenByOtherHosts(folder))
+    {
+    }
+    bool locksSeen() const { return locksSeen_; }
+    // Whether a file whose writer no longer holds it here is also old enough to be left.
+    bool leftLongAgo(const savesystem::Handle& file)
+    {
+        if (locksSeen_)
+            return true;
+        const std::optional<std::int64_t> now = this->now();
+        return now &&
+               *now - savesystem::WrittenAt(file) >= CurrentHoldWait().abandonedAfter.count();
+    }
+
+private:
+    std::optional<std::int64_t> now()
+    {
+        if (!read_) {
+            read_ = true;
+            try {
+                TemporaryFile fresh = CreateTemporaryFor(markerIn(folder_));
+                now_ = savesystem::WrittenAt(fresh.handle);
+                fresh.handle.reset();
+                RemoveWaitingOutHolds(fresh.path);
+            } catch (const std::exception&) {
+            }
+        }
+        return now_;
+    }
+
+    std::filesystem::path folder_;
+    bool locksSeen_;
+    bool read_ = false;
+    std::optional<std::int64_t> now_;
+};
+
 // The marker in folder if it is one of ours: none for no marker, or anything else under its name.
 std::optional<Marker> markerOf(const std::filesystem::path& folder)
 {
@@ -161,15 +224,34 @@ std::optional<Marker> markerOf(const std::filesystem::path& folder)
     return Marker{std::move(file), std::move(*renames)};
 }
 
+// Where other computers do not see the locks: what lies under the marker's name but cannot be
+// read as a marker of ours. A saver creates its marker under that name and writes it there, so
+// this is a marker still being written (or one this computer still sees as missing): saves and
+// readings wait for it. One that is old on the server's clock was left by a saver that died
+// while writing it, before any rename, and is removed.
+FolderState foreignMarker(const std::filesystem::path& folder, ServerClock& clock)
+{
+    const std::filesystem::path name = markerIn(folder);
+    if (!markerListed(folder))
+        return FolderState::Clear;
+    savesystem::Handle file = savesystem::OpenRegular(name);
+    if (!file)
+        return FolderState::Unfinished;
+    if (!savesystem::WriterGone(file) || !clock.leftLongAgo(file))
+        return FolderState::Unfinished;
+    file.reset();
+    return RemoveWaitingOutHolds(name) ? FolderState::Clear : FolderState::Unfinished;
+}
+
 // Does the renames of the marker in folder if its saver is gone and it is one of ours, then
 // removes it. Whatever another program keeps in the way past the wait stays for later; the
 // temporary files of a save still to finish go into needed.
 FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairSteps& steps,
-                                std::vector<std::filesystem::path>& needed)
+                                ServerClock& clock, std::vector<std::filesystem::path>& needed)
 {
     std::optional<Marker> marker = markerOf(folder);
     if (!marker)
-        return FolderState::Clear;
+        return clock.locksSeen() ? FolderState::Clear : foreignMarker(folder, clock);
     const bool unfinished = marker->unfinished();
     const auto stays = [&] {
         if (!unfinished)
@@ -179,8 +261,10 @@ FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairS
         return FolderState::Unfinished;
     };
     // With the folder's lock held its saver cannot be at work; one that seems so is another
-    // program looking at the marker.
-    if (!WaitingUntil([&marker] { return savesystem::WriterGone(marker->file); }))
+    // program looking at the marker. A saver on another computer, which that lock does not
+    // reach, is taken for gone only once its marker is old.
+    if (!WaitingUntil([&marker] { return savesystem::WriterGone(marker->file); }) ||
+        !clock.leftLongAgo(marker->file))
         return stays();
     if (unfinished) {
         // Held as a save holds the files it replaces, so that no copy of the program reads them
@@ -208,7 +292,10 @@ FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairS
         savesystem::FlushFolder(folder);
     }
     const std::filesystem::path name = markerIn(folder);
-    if (savesystem::NameHolds(name, marker->file) && !RemoveWaitingOutHolds(name))
+    const bool ours = savesystem::NameHolds(name, marker->file);
+    // Closed first: a FUSE folder would keep a file removed while open under a hidden name.
+    marker->file.reset();
+    if (ours && !RemoveWaitingOutHolds(name))
         return FolderState::MarkerLeft;
     savesystem::FlushFolder(folder);
     return FolderState::Clear;
@@ -217,7 +304,7 @@ FolderState finishMarkedRenames(const std::filesystem::path& folder, const PairS
 // Temporary files whose writer is gone: saves that died before their renames, or after writing
 // a marker that was then finished. A file that has another name besides is nobody's temporary,
 // and one that a save still to finish needs stays.
-void removeLeftTemporaries(const std::filesystem::path& folder,
+void removeLeftTemporaries(const std::filesystem::path& folder, ServerClock& clock,
                            const std::vector<std::filesystem::path>& needed)
 {
     std::error_code error;
@@ -228,9 +315,11 @@ void removeLeftTemporaries(const std::filesystem::path& folder,
         if (!temporaryTag(nameOf(entry.path())) || !isTemporaryOrGone(entry.path()) ||
             std::find(needed.begin(), needed.end(), entry.path()) != needed.end())
             continue;
-        const savesystem::Handle file = savesystem::OpenRegular(entry.path());
-        if (file && savesystem::WriterGone(file))
+        savesystem::Handle file = savesystem::OpenRegular(entry.path());
+        if (file && savesystem::WriterGone(file) && clock.leftLongAgo(file)) {
+            file.reset();
             RemoveWaitingOutHolds(entry.path());
+        }
     }
 }
 
@@ -302,8 +391,9 @@ void ReplaceWaitingOutHolds(const std::filesystem::path& from, const std::filesy
 FolderState FinishInLockedFolder(const std::filesystem::path& folder, const PairSteps& steps)
 {
     std::vector<std::filesystem::path> needed;
-    const FolderState state = finishMarkedRenames(folder, steps, needed);
-    removeLeftTemporaries(folder, needed);
+    ServerClock clock(folder);
+    const FolderState state = finishMarkedRenames(folder, steps, clock, needed);
+    removeLeftTemporaries(folder, clock, needed);
     return state;
 }
 
@@ -327,9 +417,13 @@ void FinishInterruptedSaveOf(const std::filesystem::path& file)
         } else {
             // A save or a finisher is at work: a save's own marker is held by its saver, and the
             // files it replaces refuse readers themselves. One whose saver is gone is being
-            // finished, or cannot be.
+            // finished, or cannot be. Where other computers do not see these locks, a marker
+            // still to finish refuses the reading whoever holds it.
             const std::optional<Marker> marker = markerOf(folder);
-            unfinished = marker && savesystem::WriterGone(marker->file) && marker->unfinished();
+            unfinished = marker &&
+                         (savesystem::WriterGone(marker->file) ||
+                          !savesystem::LocksSeenByOtherHosts(folder)) &&
+                         marker->unfinished();
         }
     } catch (const std::exception&) {
         const std::optional<Marker> marker = markerOf(folder);
@@ -340,6 +434,34 @@ void FinishInterruptedSaveOf(const std::filesystem::path& file)
         throw IoError(IoError::SharingViolation);
 }
 
+void RefuseReadingWhileSaving(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = FolderOf(SavedFileOf(file));
+    if (savesystem::LocksSeenByOtherHosts(folder) || !markerListed(folder))
+        return;
+    // A marker with nothing left to rename lets the reading go on; any other is a save at work.
+    const std::optional<Marker> marker = markerOf(folder);
+    if (!marker || marker->unfinished())
+        throw IoError(IoError::SharingViolation);
+}
+
+std::unique_ptr<TextReader> OpenForLoading(const std::filesystem::path& file)
+{
+    try {
+        return std::make_unique<TextReader>(file);
+    } catch (const IoError& error) {
+        if (error.code() == IoError::FileNotFound) {
+            RefuseReadingWhileSaving(file);
+            // Listed by the server all the same: this computer's view of the folder is a moment
+            // behind a replacement made from another one.
+            const std::filesystem::path folder = FolderOf(SavedFileOf(file));
+            if (!savesystem::LocksSeenByOtherHosts(folder) && listed(folder, nameOf(file)))
+                throw IoError(IoError::SharingViolation);
+        }
+        throw;
+    }
+}
+
 SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& renames)
     : marker_(folder / pathOfName(MarkerName))
 {
@@ -347,6 +469,24 @@ SaveMarker::SaveMarker(const std::filesystem::path& folder, const RenameList& re
     for (const auto& [from, to] : renames) {
         bytes.append(nameOf(from)).push_back('\0');
         bytes.append(nameOf(to)).push_back('\0');
+    }
+    if (!savesystem::LocksSeenByOtherHosts(folder)) {
+        // A share's client may put a file in place by removing what holds the name first, so
+        // only creating the name exclusively keeps two computers' saves apart: the marker is
+        // written where it lies, and what reads it half-written waits (foreignMarker).
+        savesystem::Handle created = savesystem::CreateNew(marker_);
+        if (!created)
+            return;
+        try {
+            savesystem::WriteAll(created, bytes);
+            savesystem::Flush(created);
+        } catch (...) {
+            created.reset();
+            RemoveWaitingOutHolds(marker_);
+            throw;
+        }
+        file_ = std::move(created);
+        return;
     }
     // Written whole under a name of its own, then put in place: a finisher never sees half a
     // marker. Its handle goes with it and tells finishers that this saver is at work.
@@ -373,7 +513,10 @@ void SaveMarker::remove() noexcept
     // Both files are in place whatever happens here: a marker left behind names temporary files
     // that no longer exist, and the next finisher merely removes it.
     try {
-        if (savesystem::NameHolds(marker_, file_)) {
+        const bool ours = savesystem::NameHolds(marker_, file_);
+        // Closed first: a FUSE folder would keep a file removed while open under a hidden name.
+        file_.reset();
+        if (ours) {
             RemoveWaitingOutHolds(marker_);
             savesystem::FlushFolder(FolderOf(marker_));
         }

@@ -20,6 +20,25 @@
 // - Temporary files get names nobody else has, created exclusively, and are held by their
 //   writer; only those whose writer is gone are cleaned up, whatever process or host wrote them.
 //
+// Where other computers do not see these locks (a share through GVFS or the kernel's SMB
+// client, savesystem::LocksSeenByOtherHosts), what holds between computers rests on what the
+// server does, and the rules above get these besides:
+// - The marker is claimed by creating its name exclusively (the one step such a client does in
+//   one step on the server) and written where it lies; a save that cannot claim it is refused
+//   with 32 before it renames anything. So of two saves at once on two computers one renames and
+//   the other is refused, or runs after it.
+// - A saver is taken for gone by another computer only once its marker (or temporary file) is
+//   older, on the server's clock, than HoldWaitTimes::abandonedAfter (a minute): its age is the
+//   file's time against that of a file made just then in the same folder, so the computers'
+//   clocks do not matter. The saver itself does no rename later than half that time after it
+//   began (it gives up with 32, leaving its marker to whoever comes next), so a save is never
+//   finished by two at once. Meanwhile a save killed half-way keeps readings refused with 32.
+// - A reading is refused with 32 while the folder lists a marker with renames still to do or one
+//   still being written, when it begins and again once it has read, its files still open: the
+//   server does not let another computer replace a file held open, so what was read is one
+//   save's. A file not found while a marker lies there, or still listed by the server, is a
+//   replacement under way (such a client replaces a file by removing it first): 32 too.
+//
 // The system's part (locks, exclusive creation, renames, flushing) is in savesystem.h.
 
 #include "savesteps.h"

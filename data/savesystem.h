@@ -65,6 +65,18 @@ Handle OpenForReading(const std::filesystem::path& file);
 // system cannot lock a folder at all, the folder is handed back unlocked, as saving went before.
 Handle TryLockFolder(const std::filesystem::path& folder);
 
+// Whether the locks taken here (TryLockFolder, the holds of files, a writer's hold on what it
+// created) are seen by copies of the program on other computers using this folder. Not on a
+// share reached through a client that keeps locks to itself (GVFS's FUSE folder, the kernel's
+// SMB client): there only what the server itself does (creating a name exclusively, replacing a
+// file by a rename, refusing to replace a file another computer holds open) holds between
+// computers, and what a lock would tell is told otherwise (savemarker.h).
+bool LocksSeenByOtherHosts(const std::filesystem::path& folder);
+
+// When a file was last written, on the clock of the computer that keeps it (the file server's
+// for a share), in whole seconds since 1970.
+std::int64_t WrittenAt(const Handle& file);
+
 // Creates a new file, never one that exists (empty then), open for writing, and holds it as the
 // sign that its writer lives until the handle goes.
 Handle CreateNew(const std::filesystem::path& file);
@@ -87,7 +99,8 @@ Handle HoldForReplacing(const std::filesystem::path& file);
 void CheckFolderForSaving(const std::filesystem::path& folder);
 
 // The new file takes over the owner (as far as the system lets it) and the permissions of the
-// file it replaces.
+// file it replaces, where the file system keeps them (a share may not: then the server gives
+// the new file what it gives every new file).
 void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced);
 
 void WriteAll(const Handle& file, std::string_view bytes);
@@ -100,10 +113,13 @@ void FlushFolder(const std::filesystem::path& folder) noexcept;
 // Puts from in the place of to, in one step.
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
 // Replace for a file held with HoldForReplacing (or for a free name, held empty); held is let go
-// as late as the system allows: after the rename where an open file can be replaced, just before
-// it where it cannot.
+// as late as the system allows: after the rename where an open file can be replaced in one step,
+// just before it where it cannot (a client that would first move the open file aside).
 void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held);
-// Like Replace, but only into a free name: false, and nothing done, when to exists.
+// Like Replace, but only into a free name: false, and nothing done, when to exists, also when
+// another computer made it. Where the file system can do neither a second name nor a rename
+// that refuses a taken name, the folder lock keeps other savers away; where that lock is not
+// seen by other computers either, the step is refused (IoError) rather than done unsafely.
 bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
 // Whether the name holds nothing afterwards (false while another program keeps the file from
 // being deleted).

@@ -29,11 +29,35 @@ void ReadTex(TextReader& in, tex& t, int questionCount)
 void ReadTextList(textList& list, int questionCount, const std::filesystem::path& file)
 {
     FinishInterruptedSaveOf(file);
-    TextReader in(file);
-    const std::uint8_t count = ReadCount(in);
+    const std::unique_ptr<TextReader> in = OpenForLoading(file);
+    const std::uint8_t count = ReadCount(*in);
     ChangeEntries(list, [count](std::vector<tex>& texts) { texts.resize(count); });
     for (tex& t : list.texts)
-        ReadTex(in, t, questionCount);
+        ReadTex(*in, t, questionCount);
+    RefuseReadingWhileSaving(file);
+}
+
+void ReadQuestionnaire(questList& quests, textList& texts, const std::filesystem::path& listFile,
+                       const std::filesystem::path& textsFile)
+{
+    FinishInterruptedSaveOf(listFile);
+    FinishInterruptedSaveOf(textsFile);
+    const std::unique_ptr<TextReader> listIn = OpenForLoading(listFile);
+    const std::unique_ptr<TextReader> textsIn = OpenForLoading(textsFile);
+    // Both read and still open: a save that had put one file in place and not yet the other
+    // shows here, before a text's codes are counted by another save's questions.
+    RefuseReadingWhileSaving(listFile);
+    RefuseReadingWhileSaving(textsFile);
+    const std::uint8_t questionCount = ReadCount(*listIn);
+    ChangeEntries(quests, [questionCount](std::vector<quest>& questions) {
+        questions.resize(questionCount);
+    });
+    for (quest& q : quests.questions)
+        ReadQuest(*listIn, q);
+    const std::uint8_t textCount = ReadCount(*textsIn);
+    ChangeEntries(texts, [textCount](std::vector<tex>& list) { list.resize(textCount); });
+    for (tex& t : texts.texts)
+        ReadTex(*textsIn, t, quests.n);
 }
 
 void WriteTextList(const textList& list, TextWriter& out)

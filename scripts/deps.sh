@@ -28,7 +28,9 @@ for option in "$@"; do
         # The screen reader's view: the accessibility bus, its Python client and a D-Bus session.
         at-spi2-core python3-pyatspi dbus
         # Printing: a CUPS scheduler with a PDF queue, and the PDF files read back.
-        cups printer-driver-cups-pdf poppler-utils) ;;
+        cups printer-driver-cups-pdf poppler-utils
+        # A clinic's share: a Samba server on 127.0.0.1 and stations that reach it through GVFS.
+        samba gvfs gvfs-fuse gvfs-backends libglib2.0-bin fuse3) ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales
         wixl msitools xz-utils) ;;

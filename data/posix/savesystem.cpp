@@ -10,9 +10,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace savesystem {
 
@@ -32,6 +34,42 @@ bool locksUnsupported(int error)
 FileId idOf(const struct stat& st)
 {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Errors that say the file system cannot do a step at all, rather than that it failed.
+bool unsupported(int error)
+{
+    return error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS || error == EINVAL;
+}
+
+// File systems whose locks stay on this computer: FUSE (GVFS's view of a share, among others)
+// and the kernel's SMB client. Another computer's copy of the program does not see them.
+bool keepsLocksToItself(const std::filesystem::path& folder)
+{
+    constexpr long Fuse = 0x65735546;
+    constexpr long Cifs = static_cast<long>(0xFF534D42);
+    constexpr long Smb2 = static_cast<long>(0xFE534D42);
+    constexpr long Smb = 0x517B;
+    struct statfs fs;
+    if (::statfs(folder.c_str(), &fs) != 0)
+        return false;
+    const long type = static_cast<long>(fs.f_type);
+    return type == Fuse || type == Cifs || type == Smb2 || type == Smb;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    const std::filesystem::path parent = file.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// Asks the file system for the file's size and times as they are now. A FUSE folder otherwise
+// answers from what it learnt up to a second ago, and reads stop at the size it remembers: a
+// file that another computer has replaced meanwhile would be read cut short.
+void refreshAttributes(int fd) noexcept
+{
+    struct statx ignored;
+    ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME, &ignored);
 }
 
 bool isDirectory(const std::filesystem::path& path)
@@ -68,6 +106,7 @@ Handle OpenForReading(const std::filesystem::path& file)
         throw IoError::fromErrno(error);
     }
     Handle handle(fd);
+    refreshAttributes(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0)
         throw IoError::fromErrno(errno);
@@ -97,6 +136,20 @@ Handle TryLockFolder(const std::filesystem::path& folder)
     return handle;
 }
 
+bool LocksSeenByOtherHosts(const std::filesystem::path& folder)
+{
+    return !keepsLocksToItself(folder);
+}
+
+std::int64_t WrittenAt(const Handle& file)
+{
+    refreshAttributes(fdOf(file));
+    struct stat st;
+    if (::fstat(fdOf(file), &st) != 0)
+        throw IoError::fromErrno(errno);
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
+
 Handle CreateNew(const std::filesystem::path& file)
 {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -122,6 +175,7 @@ Handle OpenRegular(const std::filesystem::path& file)
     if (fd < 0)
         return {};
     Handle handle(fd);
+    refreshAttributes(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return {};
@@ -176,7 +230,8 @@ void TakeOverOwnerAndMode(const Handle& newFile, const Handle& replaced)
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
         [[maybe_unused]] const int ignored = ::fchown(fdOf(newFile), st.st_uid, st.st_gid);
     }
-    if (::fchmod(fdOf(newFile), st.st_mode & 07777) != 0)
+    // A share that keeps no permissions of its own refuses them: the save goes on without.
+    if (::fchmod(fdOf(newFile), st.st_mode & 07777) != 0 && !unsupported(errno))
         throw IoError::fromErrno(errno);
 }
 
@@ -210,13 +265,22 @@ void FlushFolder(const std::filesystem::path& folder) noexcept
 
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0)
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        // Over a file, a rename says EEXIST only on a share whose server refuses to replace a
+        // file that another computer holds open: the brief hold a reading is.
+        if (errno == EEXIST)
+            throw IoError(IoError::SharingViolation);
         throw IoError::fromErrno(errno);
+    }
 }
 
 void ReplaceHeld(const std::filesystem::path& from, const std::filesystem::path& to, Handle& held)
 {
-    // The lock goes with the replaced file, which nobody can open by its name any more.
+    // The lock goes with the replaced file, which nobody can open by its name any more. A FUSE
+    // folder would first move a file still open here aside under a hidden name, so that for a
+    // moment the name held nothing: there it is let go just before.
+    if (keepsLocksToItself(folderOf(to)))
+        held.reset();
     Replace(from, to);
     held.reset();
 }
@@ -232,7 +296,17 @@ bool PlaceIfFree(const std::filesystem::path& from, const std::filesystem::path&
         return false;
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
         throw IoError::fromErrno(errno);
-    // A file system without second names: the folder lock keeps other savers away meanwhile.
+    // A file system without second names (a share): a rename that the server refuses when the
+    // name is taken, by whomever.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (!unsupported(errno))
+        throw IoError::fromErrno(errno);
+    // Neither: the folder lock keeps other savers away meanwhile, where they see it.
+    if (keepsLocksToItself(folderOf(to)))
+        throw IoError::fromErrno(errno);
     if (IdOfEntry(to))
         return false;
     Replace(from, to);

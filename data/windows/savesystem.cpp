@@ -149,6 +149,24 @@ Handle CreateNew(const std::filesystem::path& file)
     return handle;
 }
 
+bool LocksSeenByOtherHosts(const std::filesystem::path&)
+{
+    // Share modes and byte locks are the file server's own on a Windows share.
+    return true;
+}
+
+std::int64_t WrittenAt(const Handle& file)
+{
+    const BY_HANDLE_FILE_INFORMATION information = informationOf(handleOf(file));
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+        information.ftLastWriteTime.dwLowDateTime;
+    // Windows counts 100-nanosecond ticks from 1601.
+    constexpr std::uint64_t TicksPerSecond = 10000000;
+    constexpr std::int64_t SecondsFrom1601To1970 = 11644473600;
+    return static_cast<std::int64_t>(ticks / TicksPerSecond) - SecondsFrom1601To1970;
+}
+
 bool WriterGone(const Handle& file)
 {
     return lockWriterByte(handleOf(file));
