@@ -1,6 +1,7 @@
 // The program's start: one executable per edition, both built from this file.
 #include "startup.h"
 
+#include "Unit1.h"
 #include "codepage.h"
 #include "kit/fonts.h"
 #include "kit/keyboardcues.h"
@@ -9,9 +10,26 @@
 
 #include <QApplication>
 
+#include <chrono>
+#include <optional>
+
 #ifndef SYMPTRA_ADMIN_EDITION
 #error "SYMPTRA_ADMIN_EDITION (0 for the user edition, 1 for the administrator edition) is not set"
 #endif
+
+namespace {
+
+// A whole number of minutes from 1 to a week; anything else is no setting.
+std::optional<int> ResetMinutes(const QByteArray& setting)
+{
+    bool number = false;
+    const int minutes = setting.trimmed().toInt(&number);
+    if (!number || minutes < 1 || minutes > 7 * 24 * 60)
+        return std::nullopt;
+    return minutes;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -39,6 +57,10 @@ int main(int argc, char* argv[])
             QApplication::setWindowIcon(ProgramIcon());
     };
     StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User, hooks);
+    // A kiosk: its launcher passes the clinic's setting of the minutes after which the window
+    // forgets the last patient.
+    if (const std::optional<int> minutes = ResetMinutes(qgetenv("SYMPTRA_RESET_MINUTES")))
+        Form1->setIdleReset(std::chrono::minutes(*minutes));
     const int result = QApplication::exec();
     DestroyForms();
     return result;
