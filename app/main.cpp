@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 #ifndef SYMPTRA_ADMIN_EDITION
@@ -19,14 +20,15 @@
 
 namespace {
 
-// A whole number of minutes from 1 to a week; anything else is no setting.
-std::optional<int> ResetMinutes(const QByteArray& setting)
+// Minutes from a second to a week. The launchers hand whole minutes; a fraction lets the desktop
+// scenarios wait seconds. Anything else is no setting.
+std::optional<std::chrono::milliseconds> ResetAfter(const QByteArray& setting)
 {
     bool number = false;
-    const int minutes = setting.trimmed().toInt(&number);
-    if (!number || minutes < 1 || minutes > 7 * 24 * 60)
+    const double minutes = setting.trimmed().toDouble(&number);
+    if (!number || !(minutes * 60 >= 1) || minutes > 7 * 24 * 60)
         return std::nullopt;
-    return minutes;
+    return std::chrono::milliseconds(std::llround(minutes * 60'000));
 }
 
 } // namespace
@@ -59,8 +61,8 @@ int main(int argc, char* argv[])
     StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User, hooks);
     // A kiosk: its launcher passes the clinic's setting of the minutes after which the window
     // forgets the last patient.
-    if (const std::optional<int> minutes = ResetMinutes(qgetenv("SYMPTRA_RESET_MINUTES")))
-        Form1->setIdleReset(std::chrono::minutes(*minutes));
+    if (const auto after = ResetAfter(qgetenv("SYMPTRA_RESET_MINUTES")))
+        Form1->setIdleReset(*after);
     const int result = QApplication::exec();
     DestroyForms();
     return result;

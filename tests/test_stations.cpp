@@ -8,7 +8,7 @@
 #include "Unit3.h"
 #include "kit/memo.h"
 #include "kit/pagecontrol.h"
-#include "questionnaire.h"
+#include "stationedits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,51 +24,13 @@ using namespace std::chrono_literals;
 
 const QString QuestionsChanged = QStringLiteral(
     "Вопросы изменились, пока вы отвечали. Пожалуйста, ответьте на вопросы ещё раз.");
-const QString FirstVisit = QStringLiteral("Вы пришли на приём впервые?");
+const QString FirstVisit = QString::fromStdU16String(std::u16string(FirstVisitQuestion));
 
-// What another station's administrator saves: results/List.txt holds "Есть ли у вас кашель?"
-// (Да;Нет) and "Какая у вас температура?" (Высокая;Нормальная).
-enum class Edit { QuestionAtTop, QuestionRemoved, AnswerInserted, TextsOnly };
+using Edit = StationEdit;
 
-// Saves both files through the data layer, as the editor of another station does, with the
-// conditions kept in step with the questions, so every text means what it meant before.
 void SaveAsAnotherStation(Edit edit)
 {
-    const QuestionnaireFolder folder = TestQuestionnaireFolder();
-    questList quests;
-    ReadQuestList(quests, folder.listFile());
-    textList texts;
-    ReadTextList(texts, quests.n, folder.textsFile());
-    switch (edit) {
-    case Edit::QuestionAtTop:
-        ChangeEntries(quests, [](std::vector<quest>& questions) {
-            questions.insert(questions.begin(),
-                             quest{FirstVisit.toStdU16String(), {u"Да", u"Нет"}});
-        });
-        for (tex& text : texts.texts)
-            text.answers.insert(text.answers.begin(), -1);
-        break;
-    case Edit::QuestionRemoved:
-        ChangeEntries(quests,
-                      [](std::vector<quest>& questions) { questions.erase(questions.begin()); });
-        for (tex& text : texts.texts)
-            text.answers.erase(text.answers.begin());
-        break;
-    case Edit::AnswerInserted:
-        quests.questions[0].answers.insert(quests.questions[0].answers.begin(), u"Иногда");
-        for (tex& text : texts.texts) {
-            std::int32_t& code = text.answers[0];
-            code = code >= 0 ? code + 1 : code <= -2 ? code - 1 : code;
-        }
-        break;
-    case Edit::TextsOnly:
-        texts.texts[0].text = u"Пейте больше воды.";
-        break;
-    }
-    QuestionnaireSave save;
-    save.openList(folder.listFile());
-    save.openTexts(folder.textsFile());
-    save.commit(quests, texts);
+    SaveAsAnotherStation(TestQuestionnaireFolder(), edit);
 }
 
 void ShowResults()
@@ -231,8 +193,9 @@ void TestStations::changedTextsShowAtOnce()
     QCOMPARE(world_->boxes.messages, QStringList());
     QCOMPARE(world_->boxes.errors, QStringList());
     QCOMPARE(Form1->PageControl1->activePageIndex(), 1);
-    QCOMPARE(Form1->Notes->lines(),
-             Listed({QStringLiteral("Пейте больше воды."), ResultsTexts[3]}));
+    QCOMPARE(
+        Form1->Notes->lines(),
+        Listed({QString::fromStdU16String(std::u16string(ChangedFirstText)), ResultsTexts[3]}));
 }
 
 void TestStations::sameQuestionsSavedOtherwiseKeepTheAnswers()
