@@ -101,6 +101,7 @@ private slots:
     void saveBetweenTheCheckAndTheTextsIsCaught_data();
     void saveBetweenTheCheckAndTheTextsIsCaught();
     void changedTextsShowAtOnce();
+    void administratorEditionChecksToo();
     void sameQuestionsSavedOtherwiseKeepTheAnswers();
     void firstPageOfTheProgramsStartIsChecked();
     void untouchedPageFollowsTheList();
@@ -196,6 +197,15 @@ void TestStations::changedTextsShowAtOnce()
     QCOMPARE(
         Form1->Notes->lines(),
         Listed({QString::fromStdU16String(std::u16string(ChangedFirstText)), ResultsTexts[3]}));
+}
+
+void TestStations::administratorEditionChecksToo()
+{
+    world_->start(Edition::Administrator);
+    Choose({0, 0});
+    SaveAsAnotherStation(Edit::QuestionAtTop);
+    ShowResults();
+    VerifyAskedAgain(world_->boxes, QStringList{FirstVisit} + SampleQuestions);
 }
 
 void TestStations::sameQuestionsSavedOtherwiseKeepTheAnswers()
