@@ -6,6 +6,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "kit/keyboardcues.h"
 #include "kit/memo.h"
 #include "kit/pagecontrol.h"
 #include "stationedits.h"
@@ -102,6 +103,7 @@ private slots:
     void saveBetweenTheCheckAndTheTextsIsCaught();
     void changedTextsShowAtOnce();
     void administratorEditionChecksToo();
+    void patientAtTheKeyboardStartsAgainAtTheFirstQuestion();
     void sameQuestionsSavedOtherwiseKeepTheAnswers();
     void firstPageOfTheProgramsStartIsChecked();
     void untouchedPageFollowsTheList();
@@ -206,6 +208,19 @@ void TestStations::administratorEditionChecksToo()
     SaveAsAnotherStation(Edit::QuestionAtTop);
     ShowResults();
     VerifyAskedAgain(world_->boxes, QStringList{FirstVisit} + SampleQuestions);
+}
+
+void TestStations::patientAtTheKeyboardStartsAgainAtTheFirstQuestion()
+{
+    world_->start();
+    QApplication::setActiveWindow(Form1);
+    PickUp(1);
+    SetKeyboardInUse(true);
+    SaveAsAnotherStation(Edit::QuestionAtTop);
+    Form1->RecommendImage->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form1->RecommendImage, Qt::Key_Return);
+    VerifyAskedAgain(world_->boxes, QStringList{FirstVisit} + SampleQuestions);
+    QCOMPARE(QApplication::focusWidget(), Form1->QuestRows[0].Combo);
 }
 
 void TestStations::sameQuestionsSavedOtherwiseKeepTheAnswers()

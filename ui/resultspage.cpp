@@ -154,7 +154,12 @@ void TForm1::questionsChanged()
     N3Click(this);
     // The results of the old page are no one's any more.
     Notes->setLines({});
-    Control0(this);
+    // A patient at the keyboard starts again at the first question.
+    QWidget* first = firstQuestionControl();
+    if (first && KeyboardInUse())
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        Control0(this);
     ShowMessage(QStringLiteral("Вопросы изменились, пока вы отвечали. Пожалуйста, ответьте на "
                                "вопросы ещё раз."));
 }
