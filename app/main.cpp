@@ -57,12 +57,12 @@ int main(int argc, char* argv[])
     hooks.firstPainted = [] {
         if (QApplication::windowIcon().isNull())
             QApplication::setWindowIcon(ProgramIcon());
+        // A kiosk: its launcher passes the clinic's setting of the minutes after which the window
+        // forgets the last patient.
+        if (const auto after = ResetAfter(qgetenv("SYMPTRA_RESET_MINUTES")))
+            Form1->setIdleReset(*after);
     };
     StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User, hooks);
-    // A kiosk: its launcher passes the clinic's setting of the minutes after which the window
-    // forgets the last patient.
-    if (const auto after = ResetAfter(qgetenv("SYMPTRA_RESET_MINUTES")))
-        Form1->setIdleReset(*after);
     const int result = QApplication::exec();
     DestroyForms();
     return result;
