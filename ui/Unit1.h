@@ -259,7 +259,7 @@ private:
         int next = 0;
         int count = 0;
         // The list's reader while its questions are read as their rows are made, and then kept
-        // for its digest until the page is finished.
+        // for the page, which digests it when it is first asked for the list's content.
         std::unique_ptr<TextReader> reader;
         std::unique_ptr<TextReader> readerDone;
         // The list's content when it was read whole before the build.
@@ -307,8 +307,12 @@ private:
     std::optional<QuestionPageInputs> builtPage_;
     bool rowsInSightFirst_ = false;
     std::unique_ptr<RowBuild> rowsLeft_;
-    // The content of the List.txt the question page was built from.
+    // The content of the List.txt the question page was built from. The program's first build,
+    // which comes before the window's first painting, leaves its reading to be digested when
+    // that content is first asked for.
+    const FileContent& pageList();
     FileContent pageList_;
+    std::unique_ptr<TextReader> pageListReading_;
     bool pageInUse_ = false;
     QTimer* look_ = nullptr;
     // List.txt's entry at the last look: the file is read only when that changed.

@@ -37,7 +37,7 @@ void TForm1::lookAtQuestionnaire()
         return;
     }
     lookedAt_ = entry;
-    if (content == pageList_)
+    if (content == pageList())
         return;
     RunGuarded([this] { FormShow(this); });
 }

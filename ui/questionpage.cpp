@@ -110,6 +110,15 @@ bool TForm1::questionPageStands(const questList& read, PlateLoader& plates) cons
     }
 }
 
+const FileContent& TForm1::pageList()
+{
+    if (pageListReading_) {
+        pageList_ = pageListReading_->digest();
+        pageListReading_.reset();
+    }
+    return pageList_;
+}
+
 void TForm1::buildQuestionRowsInSightFirst()
 {
     rowsInSightFirst_ = true;
@@ -134,7 +143,7 @@ void TForm1::FormShow(QObject*)
     const std::uint8_t count = ReadCount(*in);
     ChangeEntries(read, [count](std::vector<quest>& questions) { questions.resize(count); });
     // What the page is made from, told by content from another station's save of the list. At
-    // start-up the digest waits with the rows out of sight.
+    // start-up the digest waits until the content is first asked for, after the first painting.
     FileContent readContent;
     if (inSightFirst) {
         // The reader holds the whole file: the questions are taken from it as rows need them.
@@ -156,6 +165,7 @@ void TForm1::FormShow(QObject*)
     // window would make the page anew from what made it: the rows stand as they are.
     PlateLoader plates(folder_);
     if (!inSightFirst && !failure && questionPageStands(read, plates)) {
+        pageListReading_.reset();
         pageList_ = readContent;
         return;
     }
@@ -299,8 +309,8 @@ void TForm1::readNextQuestion(RowBuild& build)
 void TForm1::finishQuestionRows(RowBuild& build)
 {
     buildQuestionRows(build, INT_MAX);
-    pageList_ = build.readerDone ? FileContent(build.readerDone->digest()) : build.listContent;
-    build.readerDone.reset();
+    pageListReading_ = std::move(build.readerDone);
+    pageList_ = build.listContent;
     // New questions start with every answer at its default: nobody is answering them yet.
     pageInUse_ = pageInUse_ && build.sameQuestions;
     // The range follows the rows made, whatever a build that waited had reserved.

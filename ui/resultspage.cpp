@@ -114,7 +114,7 @@ bool TForm1::readTextsOfPageQuestions()
     // moment, so the list is looked at before and after the texts are read.
     for (int look = 1;; ++look) {
         folder_.finishInterruptedSave();
-        if (listContentNow() == pageList_) {
+        if (listContentNow() == pageList()) {
             if (afterQuestionsChecked)
                 afterQuestionsChecked();
             std::exception_ptr failure;
@@ -125,7 +125,7 @@ bool TForm1::readTextsOfPageQuestions()
             }
             // Texts saved for another list can also fail to read as this one's: the list tells
             // which fault it was.
-            if (listContentNow() == pageList_) {
+            if (listContentNow() == pageList()) {
                 if (failure)
                     std::rethrow_exception(failure);
                 return true;
