@@ -19,6 +19,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -113,6 +117,9 @@ private slots:
     void idleKioskForgetsThePatient();
     void idleKioskClosesDialogsAndMenus();
     void idleKioskLeavesTheEditorAlone();
+#ifdef Q_OS_WIN
+    void idleKioskClosesTheSystemsDialogs();
+#endif
     void kioskOffersNoPdf();
 
 private:
@@ -360,6 +367,29 @@ void TestStations::idleKioskLeavesTheEditorAlone()
     QVERIFY(Form2->isVisible());
     QVERIFY(!Form1->isEnabled());
 }
+
+#ifdef Q_OS_WIN
+// The print dialog and the file dialog are the system's own on Windows; its message box is
+// another such dialog, one that opens without a printer or a folder.
+void TestStations::idleKioskClosesTheSystemsDialogs()
+{
+    world_->start();
+    Form1->setIdleReset(300ms);
+    // A dialog that the reset does not close is closed after ten seconds, and fails the test.
+    bool closedByTheTest = false;
+    QTimer::singleShot(10s, Form1, [&closedByTheTest] {
+        closedByTheTest = true;
+        if (HWND box = FindWindowW(L"#32770", L"Печать"))
+            PostMessageW(box, WM_CLOSE, 0, 0);
+    });
+    const int answer = MessageBoxW(nullptr, L"Напечатать рекомендации?", L"Печать", MB_OKCANCEL);
+    // Under Wine without a display the system shows no dialog at all.
+    if (answer != IDOK && answer != IDCANCEL)
+        QSKIP("the system shows no dialog here");
+    QCOMPARE(answer, IDCANCEL);
+    QVERIFY(!closedByTheTest);
+}
+#endif
 
 void TestStations::kioskOffersNoPdf()
 {

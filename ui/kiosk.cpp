@@ -7,6 +7,7 @@
 #include "kit/messages.h"
 #include "kit/pagecontrol.h"
 #include "kit/scrollbox.h"
+#include "kit/systemdialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,7 @@ void TForm1::resetForNextPatient()
         else
             modal->close();
     }
+    CancelSystemDialogs();
     if (about_)
         about_->hide();
 
