@@ -1,6 +1,7 @@
 // The program's start: one executable per edition, both built from this file.
 #include "startup.h"
 
+#include "Unit1.h"
 #include "codepage.h"
 #include "kit/fonts.h"
 #include "kit/keyboardcues.h"
@@ -9,9 +10,28 @@
 
 #include <QApplication>
 
+#include <chrono>
+#include <cmath>
+#include <optional>
+
 #ifndef SYMPTRA_ADMIN_EDITION
 #error "SYMPTRA_ADMIN_EDITION (0 for the user edition, 1 for the administrator edition) is not set"
 #endif
+
+namespace {
+
+// Minutes from a second to a week. The launchers hand whole minutes; a fraction lets the desktop
+// scenarios wait seconds. Anything else is no setting.
+std::optional<std::chrono::milliseconds> ResetAfter(const QByteArray& setting)
+{
+    bool number = false;
+    const double minutes = setting.trimmed().toDouble(&number);
+    if (!number || !(minutes * 60 >= 1) || minutes > 7 * 24 * 60)
+        return std::nullopt;
+    return std::chrono::milliseconds(std::llround(minutes * 60'000));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -37,6 +57,10 @@ int main(int argc, char* argv[])
     hooks.firstPainted = [] {
         if (QApplication::windowIcon().isNull())
             QApplication::setWindowIcon(ProgramIcon());
+        // A kiosk: its launcher passes the clinic's setting of the minutes after which the window
+        // forgets the last patient.
+        if (const auto after = ResetAfter(qgetenv("SYMPTRA_RESET_MINUTES")))
+            Form1->setIdleReset(*after);
     };
     StartForms(SYMPTRA_ADMIN_EDITION ? Edition::Administrator : Edition::User, hooks);
     const int result = QApplication::exec();

@@ -101,6 +101,8 @@ mkdir -m 1777 "$records"
 for program in symptra symptra-admin; do
     printf '#!/bin/sh\n{ pwd; echo "%s $#"; } >"%s"\n' "$program" "$records/started" \
         >"$prefix/bin/$program"
+    # And the kiosk's minutes it was handed.
+    printf 'echo "${SYMPTRA_RESET_MINUTES-none}" >"%s"\n' "$records/reset" >>"$prefix/bin/$program"
 done
 
 # launch <launcher> <HOME> [<XDG_DATA_HOME>]: runs the launcher from another folder, the way
@@ -170,6 +172,27 @@ record=$(launch symptra-admin-launcher "$home")
 symptra-admin 0" ] || fail "shared folder: the administrator edition ran as '$record'"
 [ "$(cat "$shared/List.txt")" = "$(printf 'edited\r')" ] || fail "shared folder: List.txt was replaced"
 [ ! -e "$shared/about.txt" ] || fail "shared folder: about.txt was put into a questionnaire"
+
+# A kiosk: reset_minutes= reaches the program as SYMPTRA_RESET_MINUTES, blanks dropped; a value
+# that is not a whole number, or none, hands it nothing, whatever the user's environment held.
+for case in "3=3" " 12 =12" "=none" "abc=none" "-1=none" "2 min=none"; do
+    value=${case%=*} expected=${case##*=}
+    cp -- "$work/settings.installed" "$settings"
+    printf 'folder=%s\nreset_minutes=%s\n' "$shared" "$value" >>"$settings"
+    rm -f -- "$records/reset"
+    (cd / && env HOME="$home" SYMPTRA_RESET_MINUTES=99 "$prefix/bin/symptra-launcher") ||
+        fail "reset_minutes=$value: the launcher failed"
+    handed=$(cat -- "$records/reset" 2>/dev/null || echo "not started")
+    [ "$handed" = "$expected" ] ||
+        fail "reset_minutes=$value: the program was handed '$handed', not '$expected'"
+done
+cp -- "$work/settings.installed" "$settings"
+printf 'folder=%s\n' "$shared" >>"$settings"
+rm -f -- "$records/reset"
+(cd / && env HOME="$home" SYMPTRA_RESET_MINUTES=5 "$prefix/bin/symptra-launcher") || true
+[ "$(cat -- "$records/reset" 2>/dev/null)" = none ] ||
+    fail "no reset_minutes: the program was handed the user's SYMPTRA_RESET_MINUTES"
+rm -f -- "$records/reset"
 
 # launch_refused <what> <folder> [runner...]: the user edition started with the settings naming
 # <folder> must start nothing and say why in Russian, naming the folder, on the standard error

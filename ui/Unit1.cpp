@@ -431,6 +431,7 @@ void TForm1::N2Click(QObject*)
 
 void TForm1::N3Click(QObject*)
 {
+    pageInUse_ = false;
     PageControl1->setActivePageIndex(0);
     ScrollBox1->setVertPosition(0);
     Label5->show();

@@ -5,6 +5,8 @@
 //   chosen answers + textsFile.txt -> TabSheet2Show (results page: the matching texts in Notes)
 // The answers live only in the rows' lists; both pages are rebuilt from the files.
 
+#include "contentdigest.h"
+#include "fileidentity.h"
 #include "forms.h"
 #include "kit/clicktracker.h"
 #include "kit/screens.h"
@@ -20,8 +22,10 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -39,6 +43,8 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QTimer;
+class IdleTimer;
 namespace printing {
 struct Document;
 struct Outcome;
@@ -123,6 +129,27 @@ public:
         about_ = about;
     }
 
+    // A station that stays open all day, beside others that save the questionnaire.
+    // Looks at List.txt every period (start-up starts it after the first painting) and rebuilds a
+    // question page that nobody is answering when the list has changed since the page was built.
+    void followQuestionnaire(std::chrono::milliseconds period);
+    // One such look, now.
+    void lookAtQuestionnaire();
+    // A kiosk: after this long without input the window returns to a fresh question page for the
+    // next patient (resetForNextPatient), and "Сохранить в PDF…" is not offered. Not called: no
+    // reset, the PDF command offered.
+    void setIdleReset(std::chrono::milliseconds after);
+    // Every answer its default, the question page scrolled to its top, the results page left and
+    // emptied, menus, dialogs and the About window closed; an open block editor is left alone.
+    void resetForNextPatient();
+    // Someone is answering: an answer was picked, or the results shown, since the page was built
+    // with its answers at their defaults.
+    bool pageInUse() const { return pageInUse_; }
+    // Runs after List.txt was found to be the list the question page was built from, before
+    // textsFile.txt is read for the results page; empty in the program (a test saves the
+    // questionnaire there as another station would).
+    std::function<void()> afterQuestionsChecked;
+
     ActivationWatcher* activationWatcher() const { return watcher_; }
     Edition edition() const { return edition_; }
     const QuestionnaireFolder& folder() const { return folder_; }
@@ -187,6 +214,17 @@ private:
     void createPatientFields(QWidget* client);
     void createMenu();
     void connectEvents();
+    // What List.txt holds now (none when there is no such file); throws IoError when it cannot
+    // be read.
+    FileContent listContentNow() const;
+    // Reads textsFile.txt into TextData for the questions of the page, and makes sure List.txt
+    // was the page's list before and after that reading; false when it was not: then the page
+    // has been built from the new list, with every answer at its default, and the patient told.
+    bool readTextsOfPageQuestions();
+    // Reads textsFile.txt into TextData, with as many codes per text as the page has questions.
+    void readTexts();
+    // The questions changed under the patient: back to the rebuilt question page, with a word.
+    void questionsChanged();
     // The first list of the question page, or its plate when it has no questions.
     QWidget* firstQuestionControl() const;
 
@@ -220,8 +258,12 @@ private:
         // The next row to make, and how many rows have their question read whole.
         int next = 0;
         int count = 0;
-        // The list's reader while its questions are read as their rows are made.
+        // The list's reader while its questions are read as their rows are made, and then kept
+        // for the page, which digests it when it is first asked for the list's content.
         std::unique_ptr<TextReader> reader;
+        std::unique_ptr<TextReader> readerDone;
+        // The list's content when it was read whole before the build.
+        FileContent listContent;
         // The reading's failure, reported once the rows read before it are made.
         std::exception_ptr failure;
         // What the page held before: the answers and the keyboard's place go back to a page of
@@ -265,4 +307,15 @@ private:
     std::optional<QuestionPageInputs> builtPage_;
     bool rowsInSightFirst_ = false;
     std::unique_ptr<RowBuild> rowsLeft_;
+    // The content of the List.txt the question page was built from. The program's first build,
+    // which comes before the window's first painting, leaves its reading to be digested when
+    // that content is first asked for.
+    const FileContent& pageList();
+    FileContent pageList_;
+    std::unique_ptr<TextReader> pageListReading_;
+    bool pageInUse_ = false;
+    QTimer* look_ = nullptr;
+    // List.txt's entry at the last look: the file is read only when that changed.
+    FileIdentity lookedAt_;
+    IdleTimer* idle_ = nullptr;
 };

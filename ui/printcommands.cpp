@@ -73,6 +73,11 @@ QString AskPdfPath(QWidget* parent, const QuestionnaireFolder& questionnaire)
 void TForm1::PrintClick(QObject*)
 {
     if (!printing::PrintersInstalled()) {
+        // A kiosk offers no file of the recommendations (setIdleReset).
+        if (!SavePdfItem->isVisible()) {
+            ShowMessage(QStringLiteral("Принтер не установлен."));
+            return;
+        }
         const int answer =
             AskQuestion(QStringLiteral("Принтер не установлен. Рекомендации можно сохранить в "
                                        "PDF-файл и напечатать позже."),

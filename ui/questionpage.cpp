@@ -110,6 +110,15 @@ bool TForm1::questionPageStands(const questList& read, PlateLoader& plates) cons
     }
 }
 
+const FileContent& TForm1::pageList()
+{
+    if (pageListReading_) {
+        pageList_ = pageListReading_->digest();
+        pageListReading_.reset();
+    }
+    return pageList_;
+}
+
 void TForm1::buildQuestionRowsInSightFirst()
 {
     rowsInSightFirst_ = true;
@@ -133,6 +142,9 @@ void TForm1::FormShow(QObject*)
     auto in = std::make_unique<TextReader>(folder_.listFile());
     const std::uint8_t count = ReadCount(*in);
     ChangeEntries(read, [count](std::vector<quest>& questions) { questions.resize(count); });
+    // What the page is made from, told by content from another station's save of the list. At
+    // start-up the digest waits until the content is first asked for, after the first painting.
+    FileContent readContent;
     if (inSightFirst) {
         // The reader holds the whole file: the questions are taken from it as rows need them.
         in->close();
@@ -145,20 +157,25 @@ void TForm1::FormShow(QObject*)
         } catch (...) {
             failure = std::current_exception();
         }
+        readContent = in->digest();
         in.reset();
     }
 
     // Activated right after its showing, or again after another of the program's windows, the
     // window would make the page anew from what made it: the rows stand as they are.
     PlateLoader plates(folder_);
-    if (!inSightFirst && !failure && questionPageStands(read, plates))
+    if (!inSightFirst && !failure && questionPageStands(read, plates)) {
+        pageListReading_.reset();
+        pageList_ = readContent;
         return;
+    }
     builtPage_.reset();
 
     // A rebuild used to throw the patient's answers away; when the list has not changed since
     // the last build, every list gets its answer back.
     RowBuild build(std::move(plates));
     build.reader = std::move(in);
+    build.listContent = readContent;
     build.count = static_cast<int>(readWhole);
     build.failure = failure;
     build.sameQuestions = !inSightFirst && read == QuestData;
@@ -256,6 +273,7 @@ void TForm1::buildQuestionRows(RowBuild& build, int bottom)
         // answer while the page scrolls; a pick with the keyboard leaves the patient on the list,
         // for the next answer or the next Tab.
         connect(combo, &PlainCombo::selected, this, [this, combo] {
+            pageInUse_ = true;
             if (!combo->pickedByKeyboard())
                 RunGuarded([this, combo] { Control0(combo); });
         });
@@ -276,7 +294,7 @@ void TForm1::buildQuestionRows(RowBuild& build, int bottom)
 void TForm1::readNextQuestion(RowBuild& build)
 {
     if (build.count == static_cast<int>(QuestData.n)) {
-        build.reader.reset();
+        build.readerDone = std::move(build.reader);
         return;
     }
     try {
@@ -284,13 +302,17 @@ void TForm1::readNextQuestion(RowBuild& build)
         ++build.count;
     } catch (...) {
         build.failure = std::current_exception();
-        build.reader.reset();
+        build.readerDone = std::move(build.reader);
     }
 }
 
 void TForm1::finishQuestionRows(RowBuild& build)
 {
     buildQuestionRows(build, INT_MAX);
+    pageListReading_ = std::move(build.readerDone);
+    pageList_ = build.listContent;
+    // New questions start with every answer at its default: nobody is answering them yet.
+    pageInUse_ = pageInUse_ && build.sameQuestions;
     // The range follows the rows made, whatever a build that waited had reserved.
     ScrollBox1->setReservedHeight(0);
     if (build.failure)

@@ -13,6 +13,10 @@
 
 namespace {
 
+// How often a running window looks whether another station saved the questionnaire: a kiosk
+// shows the new questions well before the next patient sits down.
+constexpr std::chrono::seconds QuestionnaireLook{5};
+
 void CreateOwnedForms(Edition edition, const Screens& screens)
 {
     Form2 = new TForm2(Form1, Form1->folder(), screens);
@@ -91,6 +95,7 @@ private:
         RunGuarded([] { Form1->FormShow(Form1); });
         Form1->createUnseenControls();
         CreateOwnedForms(edition_, screens_);
+        Form1->followQuestionnaire(QuestionnaireLook);
         deleteLater();
     }
 

@@ -8,6 +8,8 @@
 //   questionnaire already there is never touched.
 // - Otherwise every user gets a folder of their own, %LOCALAPPDATA%\symptra, filled once from the
 //   installed sample; files already there, edited or not, are never replaced.
+// - A kiosk's setting ResetMinutes (beside QuestionnaireFolder) is handed to the program as
+//   SYMPTRA_RESET_MINUTES: the minutes without input after which it forgets the last patient.
 // Both editions share the folder, as on Linux.
 #include <windows.h>
 
@@ -62,36 +64,50 @@ std::wstring LocalAppData()
     return result;
 }
 
-// The folder the installer stored for every user of the machine, in the 64-bit view of the
-// registry where the installer writes; empty when none is set.
-std::wstring MachineQuestionnaireFolder()
+// A setting the installer stored for every user of the machine, in the 64-bit view of the
+// registry where the installer writes, without the blanks around it; empty when none is set.
+std::wstring MachineSetting(const wchar_t* name)
 {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Symptra", 0,
                       KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
         return {};
-    std::wstring folder;
+    std::wstring value;
     DWORD bytes = 0;
-    if (RegGetValueW(key, nullptr, L"QuestionnaireFolder", RRF_RT_REG_SZ, nullptr, nullptr,
-                     &bytes) == ERROR_SUCCESS &&
+    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) ==
+            ERROR_SUCCESS &&
         bytes > sizeof(wchar_t)) {
-        folder.resize(bytes / sizeof(wchar_t));
-        if (RegGetValueW(key, nullptr, L"QuestionnaireFolder", RRF_RT_REG_SZ, nullptr,
-                         folder.data(), &bytes) == ERROR_SUCCESS)
-            folder.resize(wcsnlen(folder.c_str(), folder.size()));
+        value.resize(bytes / sizeof(wchar_t));
+        if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, value.data(), &bytes) ==
+            ERROR_SUCCESS)
+            value.resize(wcsnlen(value.c_str(), value.size()));
         else
-            folder.clear();
+            value.clear();
     }
     RegCloseKey(key);
-    // Blanks around the value and separators at its end (but that of a drive's root) are
-    // dropped.
-    const size_t first = folder.find_first_not_of(L" \t");
+    const size_t first = value.find_first_not_of(L" \t");
     if (first == std::wstring::npos)
         return {};
-    folder = folder.substr(first, folder.find_last_not_of(L" \t") - first + 1);
+    return value.substr(first, value.find_last_not_of(L" \t") - first + 1);
+}
+
+// The questionnaire folder; separators at its end (but that of a drive's root) are dropped.
+std::wstring MachineQuestionnaireFolder()
+{
+    std::wstring folder = MachineSetting(L"QuestionnaireFolder");
     while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
         folder.pop_back();
     return folder;
+}
+
+// A kiosk's minutes without input after which the program forgets the last patient, handed to
+// it in its environment; a value that is not a whole number is no setting.
+void HandOnResetMinutes()
+{
+    const std::wstring minutes = MachineSetting(L"ResetMinutes");
+    const bool number = !minutes.empty() && minutes.size() <= 6 &&
+                        minutes.find_first_not_of(L"0123456789") == std::wstring::npos;
+    SetEnvironmentVariableW(L"SYMPTRA_RESET_MINUTES", number ? minutes.c_str() : nullptr);
 }
 
 bool Exists(const std::wstring& path)
@@ -191,6 +207,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         Complain(L"Папка опросника " + Guillemets(data) + L" недоступна.");
         return 1;
     }
+    HandOnResetMinutes();
     const std::wstring program = here + L"\\" SYMPTRA_PROGRAM;
     std::wstring commandLine = Quoted(program);
     STARTUPINFOW startup{};

@@ -66,20 +66,23 @@ foreach(text IN ITEMS
 endforeach()
 # What wixl does not write:
 # - the product's Russian name, as "Apps and features" lists it;
-# - the setting is installed only when there is a folder to store;
-# - the folder given on the command line reaches the sequence that installs;
+# - each setting is installed only when there is a value to store;
+# - the settings given on the command line reach the sequence that installs;
 # - the user edition's feature cannot be left out, and neither is advertised;
-# - the folder stored before is taken back at once (51, wixl adds a flag that means nothing there);
+# - the settings stored before are taken back at once (51, wixl adds a flag that means nothing
+#   there);
 # - an upgrade removes the older product before it installs (right after InstallValidate, where
 #   wixl puts it after InstallFinalize): nothing of the older stays shared with the newer, so
 #   that uninstalling the newer removes every file (the folder setting was read back before).
 foreach(query IN ITEMS
         "UPDATE `Property` SET `Value`='Опросник «Симптра»' WHERE `Property`='ProductName'"
         "UPDATE `Component` SET `Condition`='QUESTIONNAIREFOLDER' WHERE `Component`='QuestionnaireFolderSetting'"
-        "UPDATE `Property` SET `Value`='WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;QUESTIONNAIREFOLDER;STOREDQUESTIONNAIREFOLDER' WHERE `Property`='SecureCustomProperties'"
+        "UPDATE `Component` SET `Condition`='RESETMINUTES' WHERE `Component`='ResetMinutesSetting'"
+        "UPDATE `Property` SET `Value`='WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;QUESTIONNAIREFOLDER;STOREDQUESTIONNAIREFOLDER;RESETMINUTES;STOREDRESETMINUTES' WHERE `Property`='SecureCustomProperties'"
         "UPDATE `Feature` SET `Attributes`=24 WHERE `Feature`='Symptra'"
         "UPDATE `Feature` SET `Attributes`=8 WHERE `Feature`='Administrator'"
         "UPDATE `CustomAction` SET `Type`=51 WHERE `Action`='KeepStoredQuestionnaireFolder'"
+        "UPDATE `CustomAction` SET `Type`=51 WHERE `Action`='KeepStoredResetMinutes'"
         "UPDATE `InstallExecuteSequence` SET `Sequence`=1401 WHERE `Action`='RemoveExistingProducts'")
     execute_process(COMMAND ${MSIBUILD} "${OUTPUT}" -q "${query}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -340,7 +340,8 @@ class InstallerUnderWine(unittest.TestCase):
                 own = user_folder(prefix)
                 installed = prefix.drive("Program Files", "Symptra")
                 self.assertEqual(prefix.run("msiexec", "/i", package, "/qn",
-                                            "QUESTIONNAIREFOLDER=" + SHARE), 0)
+                                            "QUESTIONNAIREFOLDER=" + SHARE, "RESETMINUTES=3"), 0)
+                self.assertEqual(registry_value(prefix, SETTINGS_KEY, "ResetMinutes"), "3")
                 # Questionnaires edited by their administrators, in the share and a user's own
                 # folder (the user's from before the folder was set).
                 for edited in (share, own):
@@ -361,6 +362,7 @@ class InstallerUnderWine(unittest.TestCase):
                     "DisplayVersion"), newer_version)
                 self.assertEqual(registry_value(prefix, SETTINGS_KEY, "QuestionnaireFolder"),
                                  SHARE)
+                self.assertEqual(registry_value(prefix, SETTINGS_KEY, "ResetMinutes"), "3")
                 self.assertEqual(snapshot(share, own), before)
                 self.assertEqual(sorted(os.listdir(installed_menu(prefix))),
                                  sorted([USER_ENTRY, ADMIN_ENTRY, GUIDE_ENTRY]))
@@ -368,15 +370,18 @@ class InstallerUnderWine(unittest.TestCase):
 
                 # A folder given again replaces the one stored.
                 self.assertEqual(prefix.run("msiexec", "/i", newest, "/qn",
-                                            r"QUESTIONNAIREFOLDER=\\clinic\other"), 0)
+                                            r"QUESTIONNAIREFOLDER=\\clinic\other",
+                                            "RESETMINUTES=5"), 0)
                 self.assertEqual(registry_value(prefix, SETTINGS_KEY, "QuestionnaireFolder"),
                                  r"\\clinic\other")
+                self.assertEqual(registry_value(prefix, SETTINGS_KEY, "ResetMinutes"), "5")
                 self.assertEqual(snapshot(share, own), before)
 
                 self.assertEqual(prefix.run("msiexec", "/x", newest, "/qn"), 0)
                 self.assertEqual([root for root, _, _ in os.walk(installed)], [])
                 self.assertIsNone(installed_menu(prefix))
                 self.assertIsNone(registry_value(prefix, SETTINGS_KEY, "QuestionnaireFolder"))
+                self.assertIsNone(registry_value(prefix, SETTINGS_KEY, "ResetMinutes"))
                 self.assertEqual(snapshot(share, own), before)
 
 

@@ -196,6 +196,59 @@ class ScreenReaderOnTheDesktop(unittest.TestCase):
             session.save_screenshot("screen-reader-results-user-1920x1080.png")
 
 
+def everything(accessible):
+    """Every object under accessible, shown or not."""
+    for child in children(accessible):
+        yield child
+        yield from everything(child)
+
+
+def recommendations_heard(window):
+    """The recommendations a screen reader can reach in the window, on a page shown or not."""
+    heard = []
+    for item in everything(window):
+        if item.getRoleName() == "text" and item.name == "Рекомендации":
+            text = item.queryText()
+            heard += [line for line in text.getText(0, text.characterCount).split("\n") if line]
+    return heard
+
+
+class KioskForgetsTheLastPatient(unittest.TestCase):
+    def test_recommendations_cannot_be_read_after_the_reset(self):
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        # Eight seconds without input, where a clinic sets whole minutes.
+        os.environ["SYMPTRA_RESET_MINUTES"] = "0.133"
+        try:
+            with AccessibilityBus(), Session() as session:
+                session.main_window()
+                pid = session.program.pid
+
+                def shown():
+                    window = main_window_on_the_bus(pid)
+                    return window and list(walk(window))
+
+                button = wait_until(lambda: next((o for o in shown() or []
+                                                  if o.name == "Рекомендации" and
+                                                  o.getRoleName() == "push button"), None),
+                                    what="the button on the bus")
+                # A key first: what the bus does is no input to the program's idle time.
+                session.desktop.key("shift")
+                action = button.queryAction()
+                action.doAction(next(i for i in range(action.nActions)
+                                     if action.getName(i) == "Press"))
+                heard = wait_until(lambda: recommendations_heard(main_window_on_the_bus(pid)),
+                                   what="the recommendations on the bus")
+                self.assertTrue(set(heard) <= set(sample_texts()))
+
+                # Left alone: the question page again, and nothing of the last patient's
+                # recommendations anywhere in the window.
+                wait_until(lambda: any(o.getRoleName() == "combo box" for o in shown() or []),
+                           timeout=30, what="the question page after the reset")
+                self.assertEqual(recommendations_heard(main_window_on_the_bus(pid)), [])
+        finally:
+            del os.environ["SYMPTRA_RESET_MINUTES"]
+
+
 class HeardMenuItems:
     """The menu items a screen reader announces as the focus moves to them (events of the bus,
     since an open popup menu is not listed among the application's children)."""

@@ -1,0 +1,3 @@
+#include "systemdialogs.h"
+
+void CancelSystemDialogs() {}
