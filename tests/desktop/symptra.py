@@ -204,6 +204,27 @@ class Session:
         wait_until(lambda: self.desktop.active_window() == editor, what="the editor to be active")
         return editor, geometry
 
+    def add_question(self, editor, lines):
+        """Adds a question with its answers (lines: the question, then one answer a line) in the
+        editor by mouse and clipboard, and confirms it; gives the click into the editor's client
+        area at a place of the window description, for the buttons after."""
+        desktop = self.desktop
+        geometry = desktop.wait_framed(editor)
+        band = geometry.height - EDITOR_CLIENT[1]
+
+        def click(place):
+            desktop.click(geometry.x + place[0], geometry.y + band + place[1])
+
+        click(EDITOR_BUTTONS["Добавить"])
+        wait_until(lambda: desktop.active_window() == editor, what="the editor to be active")
+        click(EDITOR_QUESTION_MEMO)
+        for number, line in enumerate(lines):
+            if number:
+                desktop.key("shift+Return")
+            desktop.paste(line)
+        click(EDITOR_BUTTONS["Подтвердить изменения"])
+        return click
+
     def client(self, window):
         return self.desktop.geometry(window)
 

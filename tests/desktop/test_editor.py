@@ -45,26 +45,6 @@ def with_condition_added(texts_file):
                          for number, line in enumerate(lines))
 
 
-def add_question(session, editor, lines):
-    """Adds a question with its answers in the editor by mouse and clipboard, and confirms it."""
-    desktop = session.desktop
-    geometry = desktop.wait_framed(editor)
-    band = geometry.height - EDITOR_CLIENT[1]
-
-    def click(place):
-        desktop.click(geometry.x + place[0], geometry.y + band + place[1])
-
-    click(EDITOR_BUTTONS["Добавить"])
-    wait_until(lambda: desktop.active_window() == editor, what="the editor to be active")
-    click(EDITOR_QUESTION_MEMO)
-    for number, line in enumerate(lines):
-        if number:
-            desktop.key("shift+Return")
-        desktop.paste(line)
-    click(EDITOR_BUTTONS["Подтвердить изменения"])
-    return click
-
-
 class EditorOnTheDesktop(unittest.TestCase):
     def test_second_station_asks_before_replacing_the_first_stations_save(self):
         with Session(admin=True) as session:
@@ -78,7 +58,7 @@ class EditorOnTheDesktop(unittest.TestCase):
                 second_window = session.main_window()
                 second_editor, _ = session.open_editor(second_window)
                 old_list = parse_list(session.file("List.txt"))
-                click = add_question(session, second_editor,
+                click = session.add_question(second_editor,
                                      ["Вопрос второго компьютера", "Да", "Нет"])
                 click(EDITOR_BUTTONS["Применить"])
                 wait_until(lambda: len(parse_list(session.file("List.txt"))) == len(old_list) + 1,
@@ -90,7 +70,7 @@ class EditorOnTheDesktop(unittest.TestCase):
             saved = {name: session.file_bytes(name) for name in ("List.txt", "textsFile.txt")}
             entries = sorted(os.listdir(session.folder))
 
-            click = add_question(session, first_editor, ["Вопрос первого компьютера", "Да", "Нет"])
+            click = session.add_question(first_editor, ["Вопрос первого компьютера", "Да", "Нет"])
             before = set(first.windows())
             click(EDITOR_BUTTONS["Применить"])
             question = session.new_window(before, "the question before replacing the save")

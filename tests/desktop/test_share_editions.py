@@ -11,8 +11,7 @@ import tempfile
 import unittest
 
 from desktop import Program, wait_until
-from symptra import (EDITOR_BUTTONS, EDITOR_CLIENT, EDITOR_QUESTION_MEMO, Session, run_tests,
-                     sample_questions)
+from symptra import EDITOR_BUTTONS, Session, run_tests, sample_questions
 
 NEW_QUESTION = ["Есть ли сыпь на коже?", "Да", "Нет"]
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app",
@@ -92,19 +91,8 @@ class EditionsOnAShare(unittest.TestCase):
                 wait_until(lambda: len(session.lists(window)) == questions,
                            what="the question page again")
 
-                editor, geometry = session.open_editor(window)
-                band = geometry.height - EDITOR_CLIENT[1]
-
-                def click(place):
-                    desktop.click(geometry.x + place[0], geometry.y + band + place[1])
-
-                click(EDITOR_BUTTONS["Добавить"])
-                click(EDITOR_QUESTION_MEMO)
-                for number, line in enumerate(NEW_QUESTION):
-                    if number:
-                        desktop.key("Return" if number == 1 else "shift+Return")
-                    desktop.paste(line)
-                click(EDITOR_BUTTONS["Подтвердить изменения"])
+                editor, _ = session.open_editor(window)
+                click = session.add_question(editor, NEW_QUESTION)
                 click(EDITOR_BUTTONS["Применить"])
                 wait_until(lambda: read_count(on_server) == questions + 1,
                            what="List.txt to be saved on the share")
