@@ -74,6 +74,7 @@ class StationsOnTheDesktop(unittest.TestCase):
                          what="the message box")
         self.assertEqual(desktop.window_name(box), TITLE)
         wait_until(lambda: desktop.active_window() == box, what="the box to be active")
+        session.save_screenshot("stations-asked-again.png")
         if UNDER_WINE:
             desktop.set_clipboard("")
             desktop.key("ctrl+c")
