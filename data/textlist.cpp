@@ -1,7 +1,10 @@
 #include "questionnaire.h"
 
 #include "interruptedsave.h"
+#include "ioerror.h"
 #include "savefile.h"
+#include "savemarker.h"
+#include "savesystem.h"
 #include "textreader.h"
 #include "textwriter.h"
 
@@ -37,6 +40,34 @@ void ReadTextList(textList& list, int questionCount, const std::filesystem::path
     RefuseReadingWhileSaving(file);
 }
 
+namespace {
+
+// Where another computer's save can go unseen by the holds of this one (a share whose client
+// keeps its locks and its opens to itself, or serves a file from what it cached), a whole save
+// can fall between the readings of the two files; it then shows as another content of either
+// file when both are read again.
+void ConfirmReadWhole(const std::filesystem::path& listFile, const TextReader& listIn,
+                      const std::filesystem::path& textsFile, const TextReader& textsIn)
+{
+    const std::filesystem::path folder = FolderOf(SavedFileOf(listFile));
+    if (savesystem::LocksSeenByOtherHosts(folder))
+        return;
+    const auto readAgain = [](const std::filesystem::path& file) {
+        try {
+            return TextReader(file).digest();
+        } catch (const IoError& error) {
+            // Gone or held for a moment: a save is under way.
+            if (error.code() == IoError::FileNotFound)
+                throw IoError(IoError::SharingViolation);
+            throw;
+        }
+    };
+    if (readAgain(listFile) != listIn.digest() || readAgain(textsFile) != textsIn.digest())
+        throw IoError(IoError::SharingViolation);
+}
+
+} // namespace
+
 void ReadQuestionnaire(questList& quests, textList& texts, const std::filesystem::path& listFile,
                        const std::filesystem::path& textsFile)
 {
@@ -58,6 +89,7 @@ void ReadQuestionnaire(questList& quests, textList& texts, const std::filesystem
     ChangeEntries(texts, [textCount](std::vector<tex>& list) { list.resize(textCount); });
     for (tex& t : texts.texts)
         ReadTex(*textsIn, t, quests.n);
+    ConfirmReadWhole(listFile, *listIn, textsFile, *textsIn);
 }
 
 void WriteTextList(const textList& list, TextWriter& out)

@@ -143,8 +143,11 @@ int ReadLoop(const ScenarioArgs& args)
         else if (reading.code != 0) {
             ++other;
             std::cerr << "reading: I/O error " << reading.code << "\n";
-        } else if (reading.mixed)
+        } else if (reading.mixed) {
             ++mixed;
+            std::cerr << "reading: a mixed pair, List.txt of save " << reading.list
+                      << ", textsFile.txt of save " << reading.textsFile << "\n";
+        }
         else
             ++whole;
     }
