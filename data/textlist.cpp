@@ -79,16 +79,23 @@ void ReadQuestionnaire(questList& quests, textList& texts, const std::filesystem
     // shows here, before a text's codes are counted by another save's questions.
     RefuseReadingWhileSaving(listFile);
     RefuseReadingWhileSaving(textsFile);
-    const std::uint8_t questionCount = ReadCount(*listIn);
-    ChangeEntries(quests, [questionCount](std::vector<quest>& questions) {
-        questions.resize(questionCount);
-    });
-    for (quest& q : quests.questions)
-        ReadQuest(*listIn, q);
-    const std::uint8_t textCount = ReadCount(*textsIn);
-    ChangeEntries(texts, [textCount](std::vector<tex>& list) { list.resize(textCount); });
-    for (tex& t : texts.texts)
-        ReadTex(*textsIn, t, quests.n);
+    try {
+        const std::uint8_t questionCount = ReadCount(*listIn);
+        ChangeEntries(quests, [questionCount](std::vector<quest>& questions) {
+            questions.resize(questionCount);
+        });
+        for (quest& q : quests.questions)
+            ReadQuest(*listIn, q);
+        const std::uint8_t textCount = ReadCount(*textsIn);
+        ChangeEntries(texts, [textCount](std::vector<tex>& list) { list.resize(textCount); });
+        for (tex& t : texts.texts)
+            ReadTex(*textsIn, t, quests.n);
+    } catch (const IoError&) {
+        // Texts of another save can fail to read against these questions: that is a save at
+        // work, not a fault of the files.
+        ConfirmReadWhole(listFile, *listIn, textsFile, *textsIn);
+        throw;
+    }
     ConfirmReadWhole(listFile, *listIn, textsFile, *textsIn);
 }
 
