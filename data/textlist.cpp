@@ -46,12 +46,16 @@ namespace {
 // keeps its locks and its opens to itself, or serves a file from what it cached), a whole save
 // can fall between the readings of the two files; it then shows as another content of either
 // file when both are read again.
-void ConfirmReadWhole(const std::filesystem::path& listFile, const TextReader& listIn,
-                      const std::filesystem::path& textsFile, const TextReader& textsIn)
+void ConfirmReadWhole(const std::filesystem::path& listFile, TextReader& listIn,
+                      const std::filesystem::path& textsFile, TextReader& textsIn)
 {
     const std::filesystem::path folder = FolderOf(SavedFileOf(listFile));
     if (savesystem::LocksSeenByOtherHosts(folder))
         return;
+    // Let go first: a client may serve a new opening of a file that is still open from what the
+    // open one read.
+    listIn.close();
+    textsIn.close();
     const auto readAgain = [](const std::filesystem::path& file) {
         try {
             return TextReader(file).digest();

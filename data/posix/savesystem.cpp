@@ -44,17 +44,30 @@ bool unsupported(int error)
 
 // File systems whose locks stay on this computer: FUSE (GVFS's view of a share, among others)
 // and the kernel's SMB client. Another computer's copy of the program does not see them.
-bool keepsLocksToItself(const std::filesystem::path& folder)
+bool isShareClient(const struct statfs& fs)
 {
     constexpr long Fuse = 0x65735546;
     constexpr long Cifs = static_cast<long>(0xFF534D42);
     constexpr long Smb2 = static_cast<long>(0xFE534D42);
     constexpr long Smb = 0x517B;
-    struct statfs fs;
-    if (::statfs(folder.c_str(), &fs) != 0)
-        return false;
     const long type = static_cast<long>(fs.f_type);
     return type == Fuse || type == Cifs || type == Smb2 || type == Smb;
+}
+
+bool keepsLocksToItself(const std::filesystem::path& folder)
+{
+    struct statfs fs;
+    return ::statfs(folder.c_str(), &fs) == 0 && isShareClient(fs);
+}
+
+// A share's client keeps what it read of a file in this computer's cache, and takes it as still
+// good while the file's size and time (in whole seconds there) are the same: another computer's
+// save of the same size within the same second would be read as the file before it.
+void readFromTheShare(int fd) noexcept
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) == 0 && isShareClient(fs))
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& file)
@@ -112,6 +125,7 @@ Handle OpenForReading(const std::filesystem::path& file)
         throw IoError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         throw IoError(IoError::AccessDenied);
+    readFromTheShare(fd);
     // Shared, so that a save in another copy of the program is refused while this one reads.
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
         throw IoError::fromErrno(errno);

@@ -147,8 +147,7 @@ int ReadLoop(const ScenarioArgs& args)
             ++mixed;
             std::cerr << "reading: a mixed pair, List.txt of save " << reading.list
                       << ", textsFile.txt of save " << reading.textsFile << "\n";
-        }
-        else
+        } else
             ++whole;
     }
     TellParent(std::to_string(whole) + " " + std::to_string(refused) + " " + std::to_string(mixed) +
