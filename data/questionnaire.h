@@ -85,8 +85,9 @@ void ReadTextList(textList& list, int questionCount,
                   const std::filesystem::path& file = "textsFile.txt");
 // Both files read as one questionnaire, textsFile.txt with as many codes per text as List.txt
 // has questions. List.txt stays open until textsFile.txt has been read, and a file that another
-// copy of the program holds open is not replaced meanwhile (a server refuses it on a share), so
-// the two come from one save, or the reading is refused with 32.
+// copy of the program holds open is not replaced meanwhile (a server refuses it on a share); on a
+// share, whose client may not pass the hold on, both are read again afterwards and must be the
+// same bytes. So the two come from one save, or the reading is refused with 32.
 void ReadQuestionnaire(questList& quests, textList& texts,
                        const std::filesystem::path& listFile = "List.txt",
                        const std::filesystem::path& textsFile = "textsFile.txt");
