@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing need, if any is missing.
 #   scripts/deps.sh           what building and running need
 #   scripts/deps.sh --test    and what the tests and the format check need (scripts/test.sh)
-#   scripts/deps.sh --fuzz    and clang with libFuzzer, for fuzzing by hand (fuzz/run.sh)
+#   scripts/deps.sh --fuzz    and clang with libFuzzer, for the fuzz targets (built by scripts/test.sh;
+#                             fuzzing by hand with fuzz/run.sh)
 #   scripts/deps.sh --windows and MinGW-w64 with Wine, for the Windows build and its tests
 #                             (scripts/test-windows.sh), and msitools for its installer; Qt for
 #                             Windows is built from Debian's source by scripts/qt-windows.sh
