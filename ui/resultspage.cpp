@@ -1,7 +1,6 @@
 // The results page: the texts of textsFile.txt that match the chosen answers, and the way back.
 #include "Unit1.h"
 
-#include "ioerror.h"
 #include "kit/autolabel.h"
 #include "kit/keyboardcues.h"
 #include "kit/memo.h"
@@ -12,6 +11,7 @@
 #include "kit/plate.h"
 #include "kit/scrollbox.h"
 #include "plates.h"
+#include "questionnairechanged.h"
 #include "textreader.h"
 
 #include <QScopeGuard>
@@ -98,13 +98,7 @@ void TForm1::readTexts()
 
 FileContent TForm1::listContentNow() const
 {
-    try {
-        return TextReader(folder_.listFile()).digest();
-    } catch (const IoError& error) {
-        if (error.code() == IoError::FileNotFound)
-            return std::nullopt;
-        throw;
-    }
+    return ContentOf(folder_.listFile());
 }
 
 bool TForm1::readTextsOfPageQuestions()
